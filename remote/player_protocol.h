@@ -1,0 +1,21 @@
+// What the player answers to: its window class, message numbers, command
+// identifiers and request codes, as the player defines them.
+#pragma once
+
+#include <cstdint>
+
+constexpr const char kPlayerWindowClass[] = "Winamp v1.x";
+
+constexpr std::uint32_t kCommandMessage = 0x0111;  // WM_COMMAND
+constexpr std::uint32_t kRequestMessage = 0x0400;  // WM_USER
+
+constexpr std::uint16_t kToggleEqualizer = 40036;  // show or hide the equalizer window
+constexpr std::uint16_t kPause = 40046;
+constexpr std::uint16_t kStop = 40047;
+constexpr std::uint16_t kVolumeUp = 40058;    // one step up
+constexpr std::uint16_t kVolumeDown = 40059;  // one step down
+
+constexpr std::int32_t kPlainCommand = 0;  // lParam of every command but the volume steps
+constexpr std::int32_t kVolumeStep = 4;    // lParam of a volume step
+
+constexpr std::int32_t kJumpToTime = 106;  // request: wParam = position in ms

@@ -1,0 +1,26 @@
+#include "remote/volume.h"
+
+#include "remote/player_protocol.h"
+
+namespace {
+
+constexpr std::int32_t kPresetDown = -26;
+constexpr std::int32_t kPresetUp = 18;
+
+}  // namespace
+
+void StepVolume(PlayerWindow window, std::int32_t steps) {
+    // The magnitude in wrapping 32-bit arithmetic: -2147483648 stays negative
+    // and so sends nothing.
+    const std::uint32_t pattern = static_cast<std::uint32_t>(steps);
+    const std::int32_t count = static_cast<std::int32_t>(steps < 0 ? 0u - pattern : pattern);
+    const std::uint16_t command = steps > 0 ? kVolumeUp : kVolumeDown;
+    for (std::int32_t k = 1; k <= count; ++k) {
+        SendPlayerCommand(window, command, kVolumeStep);
+    }
+}
+
+void PresetVolume(PlayerWindow window) {
+    StepVolume(window, kPresetDown);
+    StepVolume(window, kPresetUp);
+}

@@ -1,0 +1,193 @@
+#include "remote/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "intake/command_text.h"
+#include "remote/volume.h"
+#include "tests/unit/recording_player_link.h"
+
+namespace {
+
+PlayerWindow const kPlayer = reinterpret_cast<PlayerWindow>(std::uintptr_t{0x5a17});
+
+const LinkCall kLookup{LinkCall::kLookup, nullptr, 0, 0};
+const LinkCall kEqualizer = Command(kPlayer, 40036, 0);
+const LinkCall kPause = Command(kPlayer, 40046, 0);
+const LinkCall kStop = Command(kPlayer, 40047, 0);
+const LinkCall kUp = Command(kPlayer, 40058, 4);
+const LinkCall kDown = Command(kPlayer, 40059, 4);
+
+LinkCall Jump(std::uint32_t wParam) {
+    return Request(kPlayer, wParam, 106);
+}
+
+std::vector<LinkCall> Repeat(const LinkCall& call, std::size_t count) {
+    return std::vector<LinkCall>(count, call);
+}
+
+std::vector<LinkCall> Then(std::vector<LinkCall> first, const std::vector<LinkCall>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+const std::vector<LinkCall> kPreset = Then(Repeat(kDown, 26), Repeat(kUp, 18));
+
+bool ShiftJisLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// One whole run, as the entry point makes it: the raw command line (in a
+// block of exactly its size) to its command text, then the run.
+std::vector<LinkCall> RunLine(const std::string& commandLine, PlayerWindow player = kPlayer) {
+    const std::size_t size = commandLine.size() + 1;
+    std::unique_ptr<char[]> line(new char[size]);
+    std::memcpy(line.get(), commandLine.c_str(), size);
+    StartRecording(player);
+    EXPECT_EQ(RunCommandText(ReadCommandText(line.get(), ShiftJisLeadByte)), 0);
+    return RecordedCalls();
+}
+
+struct RunCase {
+    std::string commandLine;
+    std::vector<LinkCall> sent;  // after the one lookup
+};
+
+const RunCase kRunCases[] = {
+    // One row a letter of the command table.
+    {"flick e", {kEqualizer}},
+    {"flick p", {kPause}},
+    {"flick s", {kStop}},
+    {"flick j", {Jump(0)}},
+    {"flick v3", {kUp, kUp, kUp}},
+    {"flick i", kPreset},
+    // The argument counts only for j and v.
+    {"flick p5", {kPause}},
+    {"flick pause", {kPause}},
+    {"flick e-7", {kEqualizer}},
+    {"flick s99", {kStop}},
+    {"flick i7", kPreset},
+    {"flick i-30", kPreset},
+    {"flick j50", {Jump(50)}},
+    {"flick j60000", {Jump(60000)}},
+    {"flick j-5", {Jump(0xFFFFFFFBu)}},
+    {"flick j 2147483647", {Jump(2147483647u)}},
+    {"flick j-2147483648", {Jump(0x80000000u)}},
+    {"flick j4294967295", {Jump(0xFFFFFFFFu)}},
+    {"flick jx", {Jump(0)}},
+    // Volume steps.
+    {"flick v-2", {kDown, kDown}},
+    {"flick v+2", {kUp, kUp}},
+    {"flick v 7", Repeat(kUp, 7)},
+    {"flick v99", Repeat(kUp, 99)},
+    {"flick v-10", Repeat(kDown, 10)},
+    {"flick v", {}},
+    {"flick v0", {}},
+    {"flick v-0", {}},
+    {"flick vx", {}},
+    {"flick v--3", {}},
+    {"flick v-2147483648", {}},
+    {"flick v2147483648", {}},
+    {"flick v4294967295", {kDown}},
+    {"flick v4294967298", {kUp, kUp}},
+    // Letters without a row, and no letter at all.
+    {"flick P", {}},
+    {"flick V5", {}},
+    {"flick E", {}},
+    {"flick x", {}},
+    {"flick f", {}},
+    {"flick a", {}},
+    {"flick 5", {}},
+    {"flick -5", {}},
+    {"flick \xe9", {}},
+    {"flick \x81p", {}},
+    {"flick", {}},
+    {"flick   \t ", {}},
+    {"", {}},
+    // Command-line forms.
+    {"\"C:\\Program Files\\flick\\flick.exe\"   v-3", {kDown, kDown, kDown}},
+    {"\"flick.exe\"v3", {kUp, kUp, kUp}},
+    {"\"flick.exe\"p", {kPause}},
+    {"\"C:\\flick.exe p", {}},
+    // A leading blank: the program name itself becomes the command text.
+    {" flick.exe p", {}},
+    {" pflick.exe", {kPause}},
+    {"\tsflick", {kStop}},
+    {"\"C:\\\x81\"dir\\flick.exe\" e", {kEqualizer}},
+    {"\"flick\x81", {}},
+};
+
+TEST(Run, SendsEachCommandsMessagesAfterOneLookup) {
+    for (const RunCase& c : kRunCases) {
+        SCOPED_TRACE("command line \"" + c.commandLine + "\"");
+        EXPECT_EQ(RunLine(c.commandLine), Then({kLookup}, c.sent));
+    }
+}
+
+TEST(Run, WithNoPlayerMakesTheSameSendsToTheEmptyHandle) {
+    for (const RunCase& c : kRunCases) {
+        SCOPED_TRACE("command line \"" + c.commandLine + "\"");
+        std::vector<LinkCall> expected{kLookup};
+        for (LinkCall call : c.sent) {
+            call.window = nullptr;
+            expected.push_back(call);
+        }
+        EXPECT_EQ(RunLine(c.commandLine, nullptr), expected);
+    }
+}
+
+TEST(Run, EveryByteValueAsLetterLooksUpOnceAndOnlyTableLettersSend) {
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string letter(1, static_cast<char>(byte));
+        SCOPED_TRACE("letter byte " + std::to_string(byte));
+        const std::vector<LinkCall> calls = RunLine("flick " + letter + "2");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), kLookup);
+        std::size_t lookups = 0;
+        for (const LinkCall& call : calls) {
+            lookups += call.kind == LinkCall::kLookup ? 1u : 0u;
+        }
+        EXPECT_EQ(lookups, 1u);
+        const bool hasRow = std::string("eijpsv").find(letter) != std::string::npos;
+        // Bytes 1 to 32 are skipped while the text is formed, so the letter
+        // is then '2'; every other byte without a row sends nothing.
+        EXPECT_EQ(calls.size() > 1, hasRow);
+    }
+}
+
+TEST(Run, ReadsAnArgumentFromACommandLineOf32000Bytes) {
+    // Leading zeros fill the line; the digits at its very end still count.
+    const std::string zeros(32000 - 14, '0');
+    EXPECT_EQ(RunLine("\"flick.exe\" v" + zeros + "5"), Then({kLookup}, Repeat(kUp, 5)));
+    EXPECT_EQ(RunLine("flick.exe j-" + zeros + "60000"), Then({kLookup}, {Jump(0xFFFF15A0u)}));
+}
+
+TEST(StepVolume, SendsOneCommandAStepWithNothingForZeroOrTheMostNegative) {
+    struct StepCase {
+        std::int32_t steps;
+        std::vector<LinkCall> sent;
+    };
+    const StepCase cases[] = {
+        {1, {kUp}},      {3, Repeat(kUp, 3)},      {-1, {kDown}}, {-2, {kDown, kDown}}, {0, {}},
+        {INT32_MIN, {}}, {-47, Repeat(kDown, 47)},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE("steps " + std::to_string(c.steps));
+        StartRecording(kPlayer);
+        StepVolume(kPlayer, c.steps);
+        EXPECT_EQ(RecordedCalls(), c.sent);
+    }
+}
+
+TEST(PresetVolume, Sends26StepsDownThen18Up) {
+    StartRecording(kPlayer);
+    PresetVolume(kPlayer);
+    EXPECT_EQ(RecordedCalls(), kPreset);
+}
+
+}  // namespace
