@@ -1,0 +1,278 @@
+// A stand-in for the player in tests and the demo: a top-level window of the
+// player's class that logs every WM_COMMAND and WM_USER it is sent, one line
+// each, and keeps and paints the state a player would show.
+//
+//   standin-player --log FILE [--state FILE] [--limit-ms N] [--hang] [--die-after N]
+//
+// --log FILE     append "<message> <wParam> <lParam> <send|post>" per message
+// --state FILE   rewrite one line of state after each message (and at start,
+//                once the window exists: tests wait for this file)
+// --limit-ms N   end after N ms whatever happens (default 60000), so no run
+//                can leave a player behind
+// --hang         handle the first message, then stop handling messages
+// --die-after N  destroy the window after the Nth message and end
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "remote/player_protocol.h"
+
+namespace {
+
+// The stand-in's own volume scale: 26 steps reach 0 from anywhere.
+constexpr int kVolumeMax = 255;
+constexpr int kVolumeStepSize = 10;
+constexpr int kVolumeAtStart = 200;
+
+enum class Playback { kPlaying, kPaused, kStopped };
+
+struct PlayerState {
+    bool equalizerShown = false;
+    Playback playback = Playback::kPlaying;
+    std::uint32_t positionMs = 0;
+    int volume = kVolumeAtStart;
+};
+
+struct Options {
+    const char* logPath = nullptr;
+    const char* statePath = nullptr;
+    DWORD limitMs = 60000;
+    bool hang = false;
+    unsigned long dieAfter = 0;  // 0: never
+};
+
+// The one window's state and options; a window procedure has no other place
+// to find them.
+struct Player {
+    Options options;
+    PlayerState state;
+    unsigned long handled = 0;
+};
+Player g_player;
+
+const char* PlaybackName(Playback playback) {
+    switch (playback) {
+        case Playback::kPlaying:
+            return "playing";
+        case Playback::kPaused:
+            return "paused";
+        case Playback::kStopped:
+            return "stopped";
+    }
+    return "?";
+}
+
+int FormatState(const PlayerState& state, char* text, std::size_t size) {
+    return std::snprintf(text, size, "equalizer %s, %s, position %lu ms, volume %d/%d",
+                         state.equalizerShown ? "shown" : "hidden", PlaybackName(state.playback),
+                         static_cast<unsigned long>(state.positionMs), state.volume, kVolumeMax);
+}
+
+// Each line goes out in one write, so a reader never sees half of it and a
+// killed player loses nothing it has logged.
+void AppendLine(const char* path, const char* line, DWORD creation) {
+    HANDLE file = CreateFileA(path, creation == CREATE_ALWAYS ? GENERIC_WRITE : FILE_APPEND_DATA,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    DWORD written = 0;
+    WriteFile(file, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
+    CloseHandle(file);
+}
+
+void WriteState(const Player& player) {
+    if (player.options.statePath == nullptr) {
+        return;
+    }
+    char line[160];
+    FormatState(player.state, line, sizeof line - 1);
+    std::strcat(line, "\n");
+    // Written beside and renamed into place, so a reader sees a whole line.
+    char temporary[MAX_PATH + 8];
+    std::snprintf(temporary, sizeof temporary, "%s.new", player.options.statePath);
+    AppendLine(temporary, line, CREATE_ALWAYS);
+    MoveFileExA(temporary, player.options.statePath, MOVEFILE_REPLACE_EXISTING);
+}
+
+void LogMessage(const Player& player, UINT message, WPARAM wParam, LPARAM lParam, bool bySend) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%s %llu %lld %s\n",
+                  message == WM_COMMAND ? "WM_COMMAND" : "WM_USER",
+                  static_cast<unsigned long long>(wParam), static_cast<long long>(lParam),
+                  bySend ? "send" : "post");
+    AppendLine(player.options.logPath, line, OPEN_ALWAYS);
+}
+
+void Apply(PlayerState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER) {
+        if (lParam == kJumpToTime) {
+            state.positionMs = static_cast<std::uint32_t>(wParam);
+        }
+        return;
+    }
+    switch (LOWORD(wParam)) {
+        case kToggleEqualizer:
+            state.equalizerShown = !state.equalizerShown;
+            break;
+        case kPause:
+            if (state.playback == Playback::kPlaying) {
+                state.playback = Playback::kPaused;
+            } else if (state.playback == Playback::kPaused) {
+                state.playback = Playback::kPlaying;
+            }
+            break;
+        case kStop:
+            state.playback = Playback::kStopped;
+            state.positionMs = 0;
+            break;
+        case kVolumeUp:
+            state.volume = state.volume + kVolumeStepSize > kVolumeMax
+                               ? kVolumeMax
+                               : state.volume + kVolumeStepSize;
+            break;
+        case kVolumeDown:
+            state.volume = state.volume < kVolumeStepSize ? 0 : state.volume - kVolumeStepSize;
+            break;
+        default:
+            break;
+    }
+}
+
+void Paint(HWND window, const PlayerState& state) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 230, 0));
+    char line[96];
+    std::snprintf(line, sizeof line, "%s", PlaybackName(state.playback));
+    TextOutA(dc, 12, 10, line, static_cast<int>(std::strlen(line)));
+    std::snprintf(line, sizeof line, "position %lu:%02lu.%03lu",
+                  static_cast<unsigned long>(state.positionMs / 60000),
+                  static_cast<unsigned long>(state.positionMs / 1000 % 60),
+                  static_cast<unsigned long>(state.positionMs % 1000));
+    TextOutA(dc, 12, 30, line, static_cast<int>(std::strlen(line)));
+    std::snprintf(line, sizeof line, "equalizer %s", state.equalizerShown ? "shown" : "hidden");
+    TextOutA(dc, 12, 50, line, static_cast<int>(std::strlen(line)));
+    std::snprintf(line, sizeof line, "volume %d/%d", state.volume, kVolumeMax);
+    TextOutA(dc, 12, 70, line, static_cast<int>(std::strlen(line)));
+    // The volume as a bar, as a player's slider shows it.
+    RECT bar{12, 92, 12 + 2 * kVolumeMax / 3, 104};
+    FrameRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    RECT level{bar.left + 1, bar.top + 1, bar.left + 1 + 2 * state.volume / 3, bar.bottom - 1};
+    HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+    FillRect(dc, &level, green);
+    DeleteObject(green);
+    EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK PlayerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Player& player = g_player;
+    switch (message) {
+        case WM_COMMAND:
+        case WM_USER: {
+            const bool bySend = InSendMessage() != FALSE;
+            LogMessage(player, message, wParam, lParam, bySend);
+            Apply(player.state, message, wParam, lParam);
+            WriteState(player);
+            InvalidateRect(window, nullptr, TRUE);
+            ++player.handled;
+            if (player.options.hang) {
+                // Let the sender go, then never look at the queue again; the
+                // time limit ends the process.
+                ReplyMessage(0);
+                Sleep(INFINITE);
+            }
+            if (player.options.dieAfter != 0 && player.handled >= player.options.dieAfter) {
+                DestroyWindow(window);
+            }
+            return 0;
+        }
+        case WM_PAINT:
+            Paint(window, player.state);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+DWORD WINAPI EndAfterLimit(void* limitMs) {
+    Sleep(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(limitMs)));
+    ExitProcess(0);
+}
+
+bool ReadOptions(int argc, char** argv, Options& options) {
+    for (int k = 1; k < argc; ++k) {
+        const char* option = argv[k];
+        const char* value = k + 1 < argc ? argv[k + 1] : nullptr;
+        if (std::strcmp(option, "--hang") == 0) {
+            options.hang = true;
+        } else if (value == nullptr) {
+            return false;
+        } else if (std::strcmp(option, "--log") == 0) {
+            options.logPath = value;
+            ++k;
+        } else if (std::strcmp(option, "--state") == 0) {
+            options.statePath = value;
+            ++k;
+        } else if (std::strcmp(option, "--limit-ms") == 0) {
+            options.limitMs = static_cast<DWORD>(std::strtoul(value, nullptr, 10));
+            ++k;
+        } else if (std::strcmp(option, "--die-after") == 0) {
+            options.dieAfter = std::strtoul(value, nullptr, 10);
+            ++k;
+        } else {
+            return false;
+        }
+    }
+    return options.logPath != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!ReadOptions(argc, argv, g_player.options)) {
+        std::fputs(
+            "usage: standin-player --log FILE [--state FILE] [--limit-ms N] [--hang] "
+            "[--die-after N]\n",
+            stderr);
+        return 2;
+    }
+    CreateThread(nullptr, 0, EndAfterLimit,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(g_player.options.limitMs)), 0,
+                 nullptr);
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = PlayerProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kPlayerWindowClass;
+    if (RegisterClassA(&windowClass) == 0) {
+        return 1;
+    }
+    // At the screen's top left with a fixed size, so a screenshot can cut it out.
+    HWND window = CreateWindowExA(0, kPlayerWindowClass, "flick stand-in player",
+                                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 275,
+                                  150, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) {
+        return 1;
+    }
+    WriteState(g_player);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
