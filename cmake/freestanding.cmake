@@ -7,5 +7,7 @@ target_compile_options(flick_freestanding INTERFACE
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 target_link_options(flick_freestanding INTERFACE
     -nostdlib -nostartfiles -mwindows -s
-    -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--build-id=none)
+    -Wl,--gc-sections -Wl,--no-insert-timestamp
+    # GNU ld may add a build id; lld's MinGW driver adds none and knows no option for it.
+    $<$<CXX_COMPILER_ID:GNU>:-Wl,--build-id=none>)
 target_link_libraries(flick_freestanding INTERFACE kernel32 user32)

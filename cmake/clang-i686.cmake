@@ -1,0 +1,5 @@
+# Cross build for 32-bit x86 Windows with clang and lld.
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(FLICK_MINGW_TRIPLE i686-w64-mingw32)
+set(CMAKE_RC_FLAGS_INIT --target=pe-i386)
+include(${CMAKE_CURRENT_LIST_DIR}/clang-mingw.cmake)
