@@ -1,0 +1,278 @@
+#include "tests/e2e/wine_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string FlickBuild() {
+    return Environment("FLICK_E2E_FLICK_BUILD");
+}
+
+std::string PlayerBuild() {
+    return Environment("FLICK_E2E_PLAYER_BUILD");
+}
+
+// The prefix maps drive Z: to the host's root.
+std::string WindowsPath(const std::string& hostPath) {
+    std::string path = "Z:" + fs::absolute(hostPath).string();
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return path;
+}
+
+std::string MakeFolder() {
+    std::string pattern = (fs::temp_directory_path() / "flick-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return std::string();
+    }
+    return pattern;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Starts `wine` with these arguments, the current environment plus the
+// given settings, and standard output and error into files (or nowhere).
+pid_t SpawnWine(const std::vector<std::string>& arguments, const std::vector<std::string>& settings,
+                const std::string& outputPath, const std::string& errorPath) {
+    std::vector<char*> argv;
+    std::string wine = "wine";
+    argv.push_back(wine.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        bool overridden = false;
+        for (const std::string& setting : settings) {
+            const std::string name = setting.substr(0, setting.find('=') + 1);
+            overridden = overridden || variable.compare(0, name.size(), name) == 0;
+        }
+        if (!overridden) {
+            variables.push_back(variable);
+        }
+    }
+    variables.insert(variables.end(), settings.begin(), settings.end());
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1,
+                                     outputPath.empty() ? "/dev/null" : outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2,
+                                     errorPath.empty() ? "/dev/null" : errorPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "wine", &actions, nullptr, argv.data(), envp.data()) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for the process until the bound; kills it past the bound. Gives
+// the exit status, or -1 when it had to be killed.
+int WaitBounded(pid_t pid, std::chrono::milliseconds bound) {
+    const auto deadline = Clock::now() + bound;
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (Clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+const char* LocaleOf(CodePage codePage) {
+    switch (codePage) {
+        case CodePage::kWestern1252:
+            return "LC_ALL=en_US.UTF-8";
+        case CodePage::kJapanese932:
+            return "LC_ALL=ja_JP.UTF-8";
+    }
+    return "LC_ALL=C";
+}
+
+}  // namespace
+
+void PrintTo(const Message& message, std::ostream* out) {
+    *out << message.name << " " << message.wParam << " " << message.lParam << " "
+         << (message.bySend ? "send" : "post");
+}
+
+Message Command(std::uint16_t identifier, std::int64_t lParam) {
+    return Message{"WM_COMMAND", identifier, lParam, true};
+}
+
+Message Request(std::uint64_t value, std::int64_t code) {
+    return Message{"WM_USER", value, code, true};
+}
+
+std::string CheckEnvironment() {
+    if (Environment("WINEPREFIX").empty()) {
+        return "WINEPREFIX is not set";
+    }
+    if (FlickBuild().empty() || PlayerBuild().empty()) {
+        return "FLICK_E2E_FLICK_BUILD and FLICK_E2E_PLAYER_BUILD must name build folders";
+    }
+    for (const std::string& program : {FlickBuild() + "/flick.exe", FlickBuild() + "/launcher.exe",
+                                       PlayerBuild() + "/standin-player.exe"}) {
+        if (!fs::exists(program)) {
+            return program + " is missing; build it first (scripts/build)";
+        }
+    }
+    return std::string();
+}
+
+Player StartPlayer(const std::vector<std::string>& options, unsigned limitMs) {
+    Player player;
+    player.folder = MakeFolder();
+    if (player.folder.empty()) {
+        return player;
+    }
+    player.logPath = player.folder + "/log";
+    player.statePath = player.folder + "/state";
+    std::vector<std::string> arguments = {
+        PlayerBuild() + "/standin-player.exe", "--log",      WindowsPath(player.logPath), "--state",
+        WindowsPath(player.statePath),         "--limit-ms", std::to_string(limitMs)};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    player.pid = SpawnWine(arguments, {}, std::string(), std::string());
+    // The state file appears once the window exists.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (player.pid != -1 && !fs::exists(player.statePath)) {
+        int status = 0;
+        if (Clock::now() >= deadline || waitpid(player.pid, &status, WNOHANG) == player.pid) {
+            StopPlayer(player);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return player;
+}
+
+void StopPlayer(Player& player) {
+    if (player.pid != -1) {
+        kill(player.pid, SIGKILL);
+        int status = 0;
+        waitpid(player.pid, &status, 0);
+        player.pid = -1;
+    }
+    if (!player.folder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(player.folder, ignored);
+    }
+}
+
+std::vector<Message> LoggedMessages(const Player& player) {
+    std::vector<Message> messages;
+    std::istringstream lines(ReadWhole(player.logPath));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        Message message;
+        std::string how;
+        fields >> message.name >> message.wParam >> message.lParam >> how;
+        message.bySend = how == "send";
+        if (fields.fail() || (how != "send" && how != "post")) {
+            message.name = "unreadable log line: " + line;
+        }
+        messages.push_back(message);
+    }
+    return messages;
+}
+
+LaunchResult LaunchFlick(const std::string& commandLine, CodePage codePage, unsigned count,
+                         unsigned boundMs) {
+    LaunchResult result;
+    const std::string folder = MakeFolder();
+    if (folder.empty()) {
+        result.failure = "cannot make a temporary folder";
+        return result;
+    }
+    const std::string linePath = folder + "/line";
+    std::ofstream(linePath, std::ios::binary) << commandLine;
+    const std::vector<std::string> arguments = {FlickBuild() + "/launcher.exe",
+                                                "--count",
+                                                std::to_string(count),
+                                                "--bound-ms",
+                                                std::to_string(boundMs),
+                                                WindowsPath(FlickBuild() + "/flick.exe"),
+                                                "--file",
+                                                WindowsPath(linePath)};
+    const pid_t pid =
+        SpawnWine(arguments, {LocaleOf(codePage)}, folder + "/output", folder + "/errors");
+    // Beyond the launcher's own bound, Wine may need time to start it.
+    const int status =
+        pid == -1 ? -1 : WaitBounded(pid, std::chrono::milliseconds(boundMs + 30000));
+    std::istringstream lines(ReadWhole(folder + "/output"));
+    std::string word;
+    while (lines >> word) {
+        RunResult run;
+        std::string ms;
+        if (word == "exit") {
+            run.ended = true;
+            lines >> run.status >> ms >> run.ms;
+        } else if (word == "timeout") {
+            lines >> ms >> run.ms;
+        } else {
+            break;
+        }
+        result.runs.push_back(run);
+    }
+    if (pid == -1) {
+        result.failure = "cannot start wine";
+    } else if (status == -1) {
+        result.failure = "the launcher did not end";
+    } else if (result.runs.size() != count) {
+        result.failure = "the launcher exited " + std::to_string(status) + " and reported " +
+                         std::to_string(result.runs.size()) + " of " + std::to_string(count) +
+                         " runs: " + ReadWhole(folder + "/errors");
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return result;
+}
