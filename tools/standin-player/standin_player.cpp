@@ -149,21 +149,24 @@ void Paint(HWND window, const PlayerState& state) {
     GetClientRect(window, &client);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(140, 140, 140));
+    const char kTitle[] = "flick stand-in player";
+    TextOutA(dc, 12, 6, kTitle, static_cast<int>(std::strlen(kTitle)));
     SetTextColor(dc, RGB(0, 230, 0));
     char line[96];
     std::snprintf(line, sizeof line, "%s", PlaybackName(state.playback));
-    TextOutA(dc, 12, 10, line, static_cast<int>(std::strlen(line)));
+    TextOutA(dc, 12, 26, line, static_cast<int>(std::strlen(line)));
     std::snprintf(line, sizeof line, "position %lu:%02lu.%03lu",
                   static_cast<unsigned long>(state.positionMs / 60000),
                   static_cast<unsigned long>(state.positionMs / 1000 % 60),
                   static_cast<unsigned long>(state.positionMs % 1000));
-    TextOutA(dc, 12, 30, line, static_cast<int>(std::strlen(line)));
+    TextOutA(dc, 12, 44, line, static_cast<int>(std::strlen(line)));
     std::snprintf(line, sizeof line, "equalizer %s", state.equalizerShown ? "shown" : "hidden");
-    TextOutA(dc, 12, 50, line, static_cast<int>(std::strlen(line)));
+    TextOutA(dc, 12, 62, line, static_cast<int>(std::strlen(line)));
     std::snprintf(line, sizeof line, "volume %d/%d", state.volume, kVolumeMax);
-    TextOutA(dc, 12, 70, line, static_cast<int>(std::strlen(line)));
+    TextOutA(dc, 12, 80, line, static_cast<int>(std::strlen(line)));
     // The volume as a bar, as a player's slider shows it.
-    RECT bar{12, 92, 12 + 2 * kVolumeMax / 3, 104};
+    RECT bar{12, 100, 12 + 2 * kVolumeMax / 3, 110};
     FrameRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     RECT level{bar.left + 1, bar.top + 1, bar.left + 1 + 2 * state.volume / 3, bar.bottom - 1};
     HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
