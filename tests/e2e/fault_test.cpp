@@ -3,6 +3,7 @@
 // most 5 s, and none once Windows counts the player as hung.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,18 @@ const Message kDown = Command(40059, 4);
 constexpr std::uint64_t kAtOnceMs = 2000;
 constexpr std::uint64_t kHungBoundMs = 15000;
 
-void ExpectEndedWithin(const LaunchResult& launch, std::uint64_t boundMs) {
+// Also prints the slowest run's time, which is what the bounds are about.
+void ExpectEndedWithin(const LaunchResult& launch, std::uint64_t boundMs, const std::string& what) {
     ASSERT_EQ(launch.failure, "");
+    std::uint64_t slowest = 0;
     for (const RunResult& run : launch.runs) {
         EXPECT_TRUE(run.ended) << "the launcher had to end the run";
         EXPECT_EQ(run.status, 0u);
         EXPECT_LT(run.ms, boundMs);
+        slowest = run.ms > slowest ? run.ms : slowest;
     }
+    std::printf("%s: %zu run(s), the slowest ended after %llu ms\n", what.c_str(),
+                launch.runs.size(), static_cast<unsigned long long>(slowest));
 }
 
 TEST(NoPlayer, EveryLetterExitsZeroAtOnce) {
@@ -34,7 +40,8 @@ TEST(NoPlayer, EveryLetterExitsZeroAtOnce) {
          {"flick.exe e", "flick.exe i", "flick.exe j60000", "flick.exe p", "flick.exe s",
           "flick.exe v99", "flick.exe v-99", "flick.exe P", "flick.exe x", "flick.exe"}) {
         SCOPED_TRACE(commandLine);
-        ExpectEndedWithin(LaunchFlick(commandLine, CodePage::kWestern1252, 1, 20000), kAtOnceMs);
+        ExpectEndedWithin(LaunchFlick(commandLine, CodePage::kWestern1252, 1, 20000), kAtOnceMs,
+                          std::string(commandLine) + " with no player");
     }
 }
 
@@ -61,7 +68,9 @@ TEST(HungPlayer, RunsEndWithinTheBoundWithStatusZero) {
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
             ExpectEndedWithin(LaunchFlick(hung.commandLine, CodePage::kWestern1252, 1, 60000),
-                              kHungBoundMs);
+                              kHungBoundMs,
+                              std::string(hung.commandLine) + " against a hung player, run " +
+                                  std::to_string(run));
             EXPECT_EQ(LoggedMessages(player), std::vector<Message>{hung.handled});
         }
     }
@@ -72,7 +81,8 @@ TEST(VanishingPlayer, PresetAgainstAWindowGoneAfterThreeMessagesEndsAtOnce) {
     Player player = StartPlayer({"--die-after", "3"});
     const PlayerStop stop{player};
     ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
-    ExpectEndedWithin(LaunchFlick("flick.exe i", CodePage::kWestern1252, 1, 60000), kAtOnceMs);
+    ExpectEndedWithin(LaunchFlick("flick.exe i", CodePage::kWestern1252, 1, 60000), kAtOnceMs,
+                      "flick.exe i against a window gone after 3 messages");
     EXPECT_EQ(LoggedMessages(player), std::vector<Message>(3, kDown));
 }
 
@@ -84,12 +94,12 @@ TEST(Load, SixtyRunsAtOnceTwiceDeliverEveryMessage) {
     const PlayerStop stop{player};
     ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
     const LaunchResult up = LaunchFlick("flick.exe v1", CodePage::kWestern1252, 60, 60000);
-    ExpectEndedWithin(up, 60000);
+    ExpectEndedWithin(up, 60000, "60 runs of flick.exe v1 at once");
     EXPECT_EQ(up.runs.size(), 60u);
     EXPECT_EQ(LoggedMessages(player), std::vector<Message>(60, kUp));
 
     const LaunchResult down = LaunchFlick("flick.exe v-2", CodePage::kWestern1252, 60, 60000);
-    ExpectEndedWithin(down, 60000);
+    ExpectEndedWithin(down, 60000, "60 runs of flick.exe v-2 at once");
     EXPECT_EQ(down.runs.size(), 60u);
     std::vector<Message> expected(60, kUp);
     expected.insert(expected.end(), 120, kDown);
