@@ -70,9 +70,9 @@ int FormatState(const PlayerState& state, char* text, std::size_t size) {
                          static_cast<unsigned long>(state.positionMs), state.volume, kVolumeMax);
 }
 
-// Each line goes out in one write, so a reader never sees half of it and a
-// killed player loses nothing it has logged.
-void AppendLine(const char* path, const char* line, DWORD creation) {
+// Each line goes out in one write, appended or as the whole file, so a
+// reader never sees half of it and a killed player loses nothing it logged.
+void WriteLine(const char* path, const char* line, DWORD creation) {
     HANDLE file = CreateFileA(path, creation == CREATE_ALWAYS ? GENERIC_WRITE : FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               creation, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -94,7 +94,7 @@ void WriteState(const Player& player) {
     // Written beside and renamed into place, so a reader sees a whole line.
     char temporary[MAX_PATH + 8];
     std::snprintf(temporary, sizeof temporary, "%s.new", player.options.statePath);
-    AppendLine(temporary, line, CREATE_ALWAYS);
+    WriteLine(temporary, line, CREATE_ALWAYS);
     MoveFileExA(temporary, player.options.statePath, MOVEFILE_REPLACE_EXISTING);
 }
 
@@ -104,7 +104,7 @@ void LogMessage(const Player& player, UINT message, WPARAM wParam, LPARAM lParam
                   message == WM_COMMAND ? "WM_COMMAND" : "WM_USER",
                   static_cast<unsigned long long>(wParam), static_cast<long long>(lParam),
                   bySend ? "send" : "post");
-    AppendLine(player.options.logPath, line, OPEN_ALWAYS);
+    WriteLine(player.options.logPath, line, OPEN_ALWAYS);
 }
 
 void Apply(PlayerState& state, UINT message, WPARAM wParam, LPARAM lParam) {
