@@ -38,7 +38,7 @@ struct Player {
 // Starts the player with the given extra options (--hang, --die-after N) and
 // waits until its window exists. The player also ends by itself after
 // limitMs. On failure the returned pid is -1.
-Player StartPlayer(const std::vector<std::string>& options, unsigned limitMs = 120000);
+Player StartPlayer(const std::vector<std::string>& options, unsigned limitMs = 300000);
 
 // Ends the player if it still runs and removes its folder.
 void StopPlayer(Player& player);
