@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -225,8 +226,10 @@ std::vector<Message> LoggedMessages(const Player& player) {
     return messages;
 }
 
-LaunchResult LaunchFlick(const std::string& commandLine, CodePage codePage, unsigned count,
-                         unsigned boundMs) {
+namespace {
+
+LaunchResult LaunchOnce(const std::string& commandLine, CodePage codePage, unsigned count,
+                        unsigned boundMs) {
     LaunchResult result;
     const std::string folder = MakeFolder();
     if (folder.empty()) {
@@ -274,5 +277,28 @@ LaunchResult LaunchFlick(const std::string& commandLine, CodePage codePage, unsi
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+    return result;
+}
+
+}  // namespace
+
+LaunchResult LaunchFlick(const std::string& commandLine, CodePage codePage, unsigned count,
+                         unsigned boundMs) {
+    // Now and then Wine fails to start a process at all (CreateProcessA gives
+    // ERROR_INTERNAL_ERROR, or the launcher ends before it reports anything):
+    // seen a few times in several thousand starts. No run has reported then,
+    // so flick.exe made no send, or one that stays in the player's log and
+    // fails the row after the launch is made again. Only such launches are
+    // made again.
+    constexpr int kAttempts = 3;
+    LaunchResult result;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        result = LaunchOnce(commandLine, codePage, count, boundMs);
+        if (result.failure.empty() || !result.runs.empty()) {
+            break;
+        }
+        std::fprintf(stderr, "note: launch %d of %d failed before any run reported: %s\n", attempt,
+                     kAttempts, result.failure.c_str());
+    }
     return result;
 }
