@@ -1,0 +1,10 @@
+# What the two mingw-w64 GCC toolchain files share: the cross compilers and
+# the target's headers and import libraries, for FLICK_MINGW_TRIPLE.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${FLICK_MINGW_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${FLICK_MINGW_TRIPLE}-g++)
+set(CMAKE_RC_COMPILER ${FLICK_MINGW_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${FLICK_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
