@@ -161,6 +161,11 @@ const std::vector<Row> kRows = {
     {"flick.exe v\x81\x40\x33", {}, k932},  // an ideographic space is not a blank
     {"flick.exe \x83v", {}, k932},
     {"flick.exe p", {kPause}, k932},
+    // The rows above would pass in code page 1252 too; this one shows that
+    // 932 is in force: there 0x83 0x22 is no character, the pair is replaced
+    // on the way, the quote is gone and the name never closes. In 1252 the
+    // same bytes give v3 (above).
+    {"\"\x83\"v3", {}, k932},
     // Long command lines: nothing is cut.
     {"flick.exe v" + Times("0", 30000) + "3", Repeat(kUp, 3)},
     {"flick.exe v-" + Times("4294967296", 3000) + "2", Repeat(kDown, 2)},
