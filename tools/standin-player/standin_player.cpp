@@ -142,6 +142,10 @@ void Apply(PlayerState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void DrawTextLine(HDC dc, int top, const char* text) {
+    TextOutA(dc, 12, top, text, static_cast<int>(std::strlen(text)));
+}
+
 void Paint(HWND window, const PlayerState& state) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -150,21 +154,18 @@ void Paint(HWND window, const PlayerState& state) {
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(140, 140, 140));
-    const char kTitle[] = "flick stand-in player";
-    TextOutA(dc, 12, 6, kTitle, static_cast<int>(std::strlen(kTitle)));
+    DrawTextLine(dc, 6, "flick stand-in player");
     SetTextColor(dc, RGB(0, 230, 0));
+    DrawTextLine(dc, 26, PlaybackName(state.playback));
     char line[96];
-    std::snprintf(line, sizeof line, "%s", PlaybackName(state.playback));
-    TextOutA(dc, 12, 26, line, static_cast<int>(std::strlen(line)));
     std::snprintf(line, sizeof line, "position %lu:%02lu.%03lu",
                   static_cast<unsigned long>(state.positionMs / 60000),
                   static_cast<unsigned long>(state.positionMs / 1000 % 60),
                   static_cast<unsigned long>(state.positionMs % 1000));
-    TextOutA(dc, 12, 44, line, static_cast<int>(std::strlen(line)));
-    std::snprintf(line, sizeof line, "equalizer %s", state.equalizerShown ? "shown" : "hidden");
-    TextOutA(dc, 12, 62, line, static_cast<int>(std::strlen(line)));
+    DrawTextLine(dc, 44, line);
+    DrawTextLine(dc, 62, state.equalizerShown ? "equalizer shown" : "equalizer hidden");
     std::snprintf(line, sizeof line, "volume %d/%d", state.volume, kVolumeMax);
-    TextOutA(dc, 12, 80, line, static_cast<int>(std::strlen(line)));
+    DrawTextLine(dc, 80, line);
     // The volume as a bar, as a player's slider shows it.
     RECT bar{12, 100, 12 + 2 * kVolumeMax / 3, 110};
     FrameRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
