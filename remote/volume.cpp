@@ -15,7 +15,9 @@ void StepVolume(PlayerWindow window, std::int32_t steps) {
     const std::uint32_t pattern = static_cast<std::uint32_t>(steps);
     const std::int32_t count = static_cast<std::int32_t>(steps < 0 ? 0u - pattern : pattern);
     const std::uint16_t command = steps > 0 ? kVolumeUp : kVolumeDown;
-    for (std::int32_t k = 1; k <= count; ++k) {
+    // Counted from 0 and compared with <, so the counter never passes the
+    // count: a count of 2147483647 ends without overflow.
+    for (std::int32_t sent = 0; sent < count; ++sent) {
         SendPlayerCommand(window, command, kVolumeStep);
     }
 }
