@@ -13,13 +13,23 @@
 // --die-after N  destroy the window after the Nth message and end
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "remote/player_protocol.h"
-
 namespace {
+
+// The player's window class and the command identifiers and request code it
+// answers to, spelled out here as the player defines them, not taken from
+// flick's own table: a typo on either side then fails a test.
+constexpr char kPlayerWindowClass[] = "Winamp v1.x";
+constexpr WORD kToggleEqualizer = 40036;  // WM_COMMAND
+constexpr WORD kPause = 40046;            // WM_COMMAND: pause, or play again
+constexpr WORD kStop = 40047;             // WM_COMMAND
+constexpr WORD kVolumeUp = 40058;         // WM_COMMAND: one step up
+constexpr WORD kVolumeDown = 40059;       // WM_COMMAND: one step down
+constexpr LPARAM kJumpToTime = 106;       // WM_USER: wParam = position in ms
 
 // The stand-in's own volume scale: 26 steps reach 0 from anywhere.
 constexpr int kVolumeMax = 255;
