@@ -1,6 +1,7 @@
-// flick.exe under Wine when the player is missing, hung or going away, and
-// under load. The bounds are those of fault behaviour: each send waits at
-// most 5 s, and none once Windows counts the player as hung.
+// flick.exe under Wine when the player is missing, hung, slow, busy in a
+// loop of its own or going away, and under load. The bounds are those of
+// fault behaviour: each send waits at most 5 s, and none once Windows counts
+// the player as hung; nothing is sent twice.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,20 +19,32 @@ const Message kDown = Command(40059, 4);
 // Far above a run that is not kept waiting (tens of ms), well below one
 // send's full 5 s wait.
 constexpr std::uint64_t kAtOnceMs = 2000;
-constexpr std::uint64_t kHungBoundMs = 15000;
+// How long one send may wait for a player that does not answer.
+constexpr std::uint64_t kSendWaitMs = 5000;
+// A run that waited out one send in full: the 5 s wait and Wine's start and
+// end of the process around it, measured at 5.05 to 5.08 s, and at most
+// 5.21 s with every CPU busy with four times its share. A send that waits
+// longer than about 5.5 s fails it.
+constexpr std::uint64_t kOneWaitBoundMs = kSendWaitMs + 600;
 
 // Also prints the slowest run's time, which is what the bounds are about.
-void ExpectEndedWithin(const LaunchResult& launch, std::uint64_t boundMs, const std::string& what) {
+void ExpectEndedBetween(const LaunchResult& launch, std::uint64_t atLeastMs, std::uint64_t boundMs,
+                        const std::string& what) {
     ASSERT_EQ(launch.failure, "");
     std::uint64_t slowest = 0;
     for (const RunResult& run : launch.runs) {
         EXPECT_TRUE(run.ended) << "the launcher had to end the run";
         EXPECT_EQ(run.status, 0u);
+        EXPECT_GE(run.ms, atLeastMs);
         EXPECT_LT(run.ms, boundMs);
         slowest = run.ms > slowest ? run.ms : slowest;
     }
     std::printf("%s: %zu run(s), the slowest ended after %llu ms\n", what.c_str(),
                 launch.runs.size(), static_cast<unsigned long long>(slowest));
+}
+
+void ExpectEndedWithin(const LaunchResult& launch, std::uint64_t boundMs, const std::string& what) {
+    ExpectEndedBetween(launch, 0, boundMs, what);
 }
 
 TEST(NoPlayer, EveryLetterExitsZeroAtOnce) {
@@ -51,8 +64,8 @@ struct HungCase {
 };
 
 // A player that handles one message and then stops looking at its queue:
-// the run ends within the bound, and a second run against the now hung
-// player too, with nothing more handled.
+// the run ends once the next send has waited its 5 s, and a second run
+// against the now hung player too, with nothing more handled.
 TEST(HungPlayer, RunsEndWithinTheBoundWithStatusZero) {
     ASSERT_EQ(CheckEnvironment(), "");
     const HungCase cases[] = {
@@ -68,12 +81,42 @@ TEST(HungPlayer, RunsEndWithinTheBoundWithStatusZero) {
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
             ExpectEndedWithin(LaunchFlick(hung.commandLine, CodePage::kWestern1252, 1, 60000),
-                              kHungBoundMs,
+                              kOneWaitBoundMs,
                               std::string(hung.commandLine) + " against a hung player, run " +
                                   std::to_string(run));
             EXPECT_EQ(LoggedMessages(player), std::vector<Message>{hung.handled});
         }
     }
+}
+
+// A player that takes 200 ms over each message, but handles every one: each
+// send waits for its message to be handled, so all three steps are in the
+// player's log when the run ends.
+TEST(SlowPlayer, AVolumeRunEndsOnceEveryStepIsHandled) {
+    ASSERT_EQ(CheckEnvironment(), "");
+    constexpr std::uint64_t kHandleMs = 200;
+    Player player = StartPlayer({"--handle-ms", std::to_string(kHandleMs)});
+    const PlayerStop stop{player};
+    ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
+    ExpectEndedBetween(LaunchFlick("flick.exe v3", CodePage::kWestern1252, 1, 60000), 3 * kHandleMs,
+                       3 * kHandleMs + kAtOnceMs,
+                       "flick.exe v3 against a player taking 200 ms a message");
+    EXPECT_EQ(LoggedMessages(player), std::vector<Message>(3, kUp));
+}
+
+// A player whose handler of the first message runs a loop of its own for
+// twice the bound, as a modal dialog does: it is busy but not hung, so the
+// send waits its 5 s in full, then gives up and is not made again (the
+// player would handle it inside its loop at once).
+TEST(ModalPlayer, ASendWaitsOutTheBoundOnceAndIsNotRetried) {
+    ASSERT_EQ(CheckEnvironment(), "");
+    Player player = StartPlayer({"--modal-ms", std::to_string(2 * kSendWaitMs)});
+    const PlayerStop stop{player};
+    ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
+    ExpectEndedBetween(LaunchFlick("flick.exe p", CodePage::kWestern1252, 1, 60000), kSendWaitMs,
+                       kOneWaitBoundMs,
+                       "flick.exe p against a player in a loop of its own for 10 s");
+    EXPECT_EQ(LoggedMessages(player), std::vector<Message>{kPause});
 }
 
 TEST(VanishingPlayer, PresetAgainstAWindowGoneAfterThreeMessagesEndsAtOnce) {

@@ -3,14 +3,22 @@
 // each, and keeps and paints the state a player would show.
 //
 //   standin-player --log FILE [--state FILE] [--limit-ms N] [--hang] [--die-after N]
+//                  [--handle-ms N] [--modal-ms N]
 //
-// --log FILE     append "<message> <wParam> <lParam> <send|post>" per message
+// --log FILE     append "<message> <wParam> <lParam> <send|post>" per message,
+//                as it arrives
 // --state FILE   rewrite one line of state after each message (and at start,
 //                once the window exists: tests wait for this file)
 // --limit-ms N   end after N ms whatever happens (default 60000), so no run
 //                can leave a player behind
 // --hang         handle the first message, then stop handling messages
 // --die-after N  destroy the window after the Nth message and end
+// --handle-ms N  take N ms to handle each message: its send returns N ms
+//                after it was logged; the player handles the next one after
+// --modal-ms N   the first message's handler runs a message loop of its own
+//                for N ms, as a modal dialog does: the player is busy but not
+//                hung, and messages sent meanwhile are handled (and logged)
+//                inside that loop, before the first send returns
 #include <windows.h>
 
 #include <cstdint>
@@ -51,6 +59,8 @@ struct Options {
     DWORD limitMs = 60000;
     bool hang = false;
     unsigned long dieAfter = 0;  // 0: never
+    DWORD handleMs = 0;
+    DWORD modalMs = 0;  // 0: no loop of its own
 };
 
 // The one window's state and options; a window procedure has no other place
@@ -186,6 +196,27 @@ void Paint(HWND window, const PlayerState& state) {
     EndPaint(window, &paint);
 }
 
+// A modal dialog's loop, for a time: whatever is sent or posted meanwhile is
+// dispatched, re-entering the window procedure. A thread waiting on its own
+// queue is never counted as hung.
+void RunOwnMessageLoop(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                // For the main loop, as a modal loop passes it on.
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
 LRESULT CALLBACK PlayerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Player& player = g_player;
     switch (message) {
@@ -202,6 +233,12 @@ LRESULT CALLBACK PlayerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 // time limit ends the process.
                 ReplyMessage(0);
                 Sleep(INFINITE);
+            }
+            if (player.options.modalMs != 0 && player.handled == 1) {
+                RunOwnMessageLoop(player.options.modalMs);
+            }
+            if (player.options.handleMs != 0) {
+                Sleep(player.options.handleMs);
             }
             if (player.options.dieAfter != 0 && player.handled >= player.options.dieAfter) {
                 DestroyWindow(window);
@@ -244,6 +281,12 @@ bool ReadOptions(int argc, char** argv, Options& options) {
         } else if (std::strcmp(option, "--die-after") == 0) {
             options.dieAfter = std::strtoul(value, nullptr, 10);
             ++k;
+        } else if (std::strcmp(option, "--handle-ms") == 0) {
+            options.handleMs = static_cast<DWORD>(std::strtoul(value, nullptr, 10));
+            ++k;
+        } else if (std::strcmp(option, "--modal-ms") == 0) {
+            options.modalMs = static_cast<DWORD>(std::strtoul(value, nullptr, 10));
+            ++k;
         } else {
             return false;
         }
@@ -257,7 +300,7 @@ int main(int argc, char** argv) {
     if (!ReadOptions(argc, argv, g_player.options)) {
         std::fputs(
             "usage: standin-player --log FILE [--state FILE] [--limit-ms N] [--hang] "
-            "[--die-after N]\n",
+            "[--die-after N] [--handle-ms N] [--modal-ms N]\n",
             stderr);
         return 2;
     }
