@@ -32,7 +32,7 @@ constexpr CommandRow kCommandTable[] = {
 void CarryOut(const CommandRow& row, std::int32_t argument, PlayerWindow window) {
     switch (row.action) {
         case Action::kPlayerCommand:
-            SendPlayerCommand(window, static_cast<std::uint16_t>(row.code), kPlainCommand);
+            SendPlayerCommand(window, static_cast<std::uint16_t>(row.code), kPlainCommandLParam);
             break;
         case Action::kPlayerRequest:
             SendPlayerRequest(window, argument, row.code);

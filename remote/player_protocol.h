@@ -15,7 +15,7 @@ constexpr std::uint16_t kStop = 40047;
 constexpr std::uint16_t kVolumeUp = 40058;    // one step up
 constexpr std::uint16_t kVolumeDown = 40059;  // one step down
 
-constexpr std::int32_t kPlainCommand = 0;  // lParam of every command but the volume steps
-constexpr std::int32_t kVolumeStep = 4;    // lParam of a volume step
+constexpr std::int32_t kPlainCommandLParam = 0;  // lParam of every command but the volume steps
+constexpr std::int32_t kVolumeStepLParam = 4;    // lParam of a volume step
 
 constexpr std::int32_t kJumpToTime = 106;  // request: wParam = position in ms

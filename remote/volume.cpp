@@ -18,7 +18,7 @@ void StepVolume(PlayerWindow window, std::int32_t steps) {
     // Counted from 0 and compared with <, so the counter never passes the
     // count: a count of 2147483647 ends without overflow.
     for (std::int32_t sent = 0; sent < count; ++sent) {
-        SendPlayerCommand(window, command, kVolumeStep);
+        SendPlayerCommand(window, command, kVolumeStepLParam);
     }
 }
 
