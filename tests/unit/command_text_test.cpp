@@ -7,17 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "tests/unit/code_page_932.h"
+
 namespace {
 
 bool NoLeadBytes(unsigned char) {
     return false;
-}
-
-// Code page 932 (Shift JIS): lead bytes 0x81-0x9F and 0xE0-0xFC. Its trail
-// bytes run from 0x40, so 0x22 never is one there; this table makes it one
-// possible by declaring 0x81 a lead byte, which is what the rule must honour.
-bool ShiftJisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 // The command line in a heap block of exactly its size, so that the address

@@ -10,6 +10,7 @@
 
 #include "intake/command_text.h"
 #include "remote/volume.h"
+#include "tests/unit/code_page_932.h"
 #include "tests/unit/recording_player_link.h"
 
 namespace {
@@ -37,10 +38,6 @@ std::vector<LinkCall> Then(std::vector<LinkCall> first, const std::vector<LinkCa
 }
 
 const std::vector<LinkCall> kPreset = Then(Repeat(kDown, 26), Repeat(kUp, 18));
-
-bool ShiftJisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 // One whole run, as the entry point makes it: the raw command line (in a
 // block of exactly its size) to its command text, then the run.
