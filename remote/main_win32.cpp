@@ -28,22 +28,3 @@ extern "C" __attribute__((force_align_arg_pointer, noreturn)) void WinMainCRTSta
     ExitProcess(static_cast<UINT>(status));
 }
 
-// With no C runtime these are ours: the compiler may emit calls to them for
-// plain copies and clears. The volatile stores keep it from turning the loops
-// back into calls to themselves.
-extern "C" void* memset(void* destination, int value, size_t count) {
-    volatile unsigned char* d = static_cast<unsigned char*>(destination);
-    while (count-- != 0) {
-        *d++ = static_cast<unsigned char>(value);
-    }
-    return destination;
-}
-
-extern "C" void* memcpy(void* destination, const void* source, size_t count) {
-    volatile unsigned char* d = static_cast<unsigned char*>(destination);
-    const unsigned char* s = static_cast<const unsigned char*>(source);
-    while (count-- != 0) {
-        *d++ = *s++;
-    }
-    return destination;
-}
