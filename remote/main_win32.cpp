@@ -27,4 +27,3 @@ extern "C" __attribute__((force_align_arg_pointer, noreturn)) void WinMainCRTSta
                                const_cast<LPSTR>(commandText), SW_SHOWDEFAULT);
     ExitProcess(static_cast<UINT>(status));
 }
-
