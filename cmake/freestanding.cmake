@@ -14,9 +14,10 @@ target_link_options(flick_freestanding INTERFACE
     # ASLR, DEP, and no compatibility shims for Terminal Server sessions.
     -Wl,--dynamicbase -Wl,--nxcompat -Wl,--tsaware
     # A base relocation table, without which Windows never moves the image
-    # whatever DYNAMIC_BASE says: GNU ld writes one by default when it has
-    # entries, and says so with this option; lld writes one whenever
-    # --dynamicbase is given, and has no option of its own for it.
+    # whatever DYNAMIC_BASE says (the table's one entry on x64: see
+    # flick_freestanding_image). GNU ld's option for it, its default with
+    # --dynamicbase, given here; lld writes one whenever --dynamicbase is
+    # given and has no option of its own for it.
     $<$<CXX_COMPILER_ID:GNU>:-Wl,--enable-reloc-section>
     # A data symbol of a DLL is a link error rather than an import that a C
     # runtime's start-up code would patch into code or data at run time
@@ -31,10 +32,11 @@ target_link_libraries(flick_freestanding INTERFACE kernel32 user32)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(flick_windows_version 5 2)
     # The whole 64-bit address space for ASLR, which needs an image that takes
-    # addresses above 2 GB (GNU ld's x64 images always do, and it has no
-    # option for it; lld's are by default). Unwind data (.pdata, .xdata) for every function
-    # that calls another, as the x64 calling convention requires: debuggers,
-    # profilers and crash reports walk the stack with it.
+    # addresses above 2 GB (LARGE_ADDRESS_AWARE: GNU ld's x64 images always
+    # are, and it has no option for it; lld's are by its default, given
+    # here). Unwind data (.pdata, .xdata) for every function that calls
+    # another, as the x64 calling convention requires: debuggers, profilers
+    # and crash reports walk the stack with it.
     target_compile_options(flick_freestanding INTERFACE -fasynchronous-unwind-tables)
     target_link_options(flick_freestanding INTERFACE -Wl,--high-entropy-va -Wl,--entry,WinMainCRTStartup
                         $<$<NOT:$<CXX_COMPILER_ID:GNU>>:-Wl,--large-address-aware>)
