@@ -80,7 +80,9 @@ function(flick_freestanding_image target)
     # which only a step after the link undoes (read-only-sections says why);
     # lld makes them read-only itself.
     if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
-        add_custom_command(TARGET ${target} POST_BUILD
-                           COMMAND ${PROJECT_SOURCE_DIR}/cmake/read-only-sections $<TARGET_FILE:${target}> VERBATIM)
+        set(step ${PROJECT_SOURCE_DIR}/cmake/read-only-sections)
+        add_custom_command(TARGET ${target} POST_BUILD COMMAND ${step} $<TARGET_FILE:${target}> VERBATIM)
+        # A changed step links the image again, so that it runs on it.
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${step})
     endif()
 endfunction()
