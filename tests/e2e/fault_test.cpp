@@ -119,19 +119,26 @@ TEST(VanishingPlayer, PresetAgainstAWindowGoneAfterThreeMessagesEndsAtOnce) {
 }
 
 // Many runs at once: every message of every run arrives, by send, and no
-// run is lost or kept waiting.
+// run is lost or kept waiting. The log is held against the runs that were
+// started, so a batch cut short is reported as such and never counted twice.
 TEST(Load, SixtyRunsAtOnceTwiceDeliverEveryMessage) {
     const Player player({});
     ASSERT_EQ(player.failure, "");
     const LaunchResult up = LaunchFlick("flick.exe v1", {.count = 60, .boundMs = 60000});
     ExpectEndedWithin(up, 60000, "60 runs of flick.exe v1 at once");
     EXPECT_EQ(up.runs.size(), 60u);
-    EXPECT_EQ(LoggedMessages(player), Repeat(kUp, 60));
+    const std::vector<PlayerMessage> afterUp = Repeat(kUp, up.runs.size());
+    const std::vector<PlayerMessage> loggedUp = LoggedMessages(player);
+    EXPECT_EQ(loggedUp.size(), afterUp.size());
+    EXPECT_EQ(loggedUp, afterUp);
 
     const LaunchResult down = LaunchFlick("flick.exe v-2", {.count = 60, .boundMs = 60000});
     ExpectEndedWithin(down, 60000, "60 runs of flick.exe v-2 at once");
     EXPECT_EQ(down.runs.size(), 60u);
-    EXPECT_EQ(LoggedMessages(player), Then(Repeat(kUp, 60), Repeat(kDown, 120)));
+    const std::vector<PlayerMessage> afterDown = Then(afterUp, Repeat(kDown, 2 * down.runs.size()));
+    const std::vector<PlayerMessage> loggedDown = LoggedMessages(player);
+    EXPECT_EQ(loggedDown.size(), afterDown.size());
+    EXPECT_EQ(loggedDown, afterDown);
 }
 
 }  // namespace

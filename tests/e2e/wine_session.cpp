@@ -256,9 +256,13 @@ std::vector<PlayerMessage> LoggedMessages(const Player& player) {
 
 namespace {
 
-LaunchResult LaunchOnce(const std::string& commandLine, CodePage codePage, unsigned count,
-                        unsigned boundMs) {
+// One launcher call. `startedNone` tells whether it is certain that no run
+// was started: the launcher says "starting" before its first start, and
+// "unstarted" for the runs it could not start.
+LaunchResult LaunchOnce(const std::string& commandLine, const LaunchOptions& options,
+                        bool& startedNone) {
     LaunchResult result;
+    startedNone = true;
     const std::string folder = MakeFolder();
     if (folder.empty()) {
         result.failure = "cannot make a temporary folder";
@@ -268,22 +272,34 @@ LaunchResult LaunchOnce(const std::string& commandLine, CodePage codePage, unsig
     std::ofstream(linePath, std::ios::binary) << commandLine;
     const std::vector<std::string> arguments = {FlickBuild() + "/launcher.exe",
                                                 "--count",
-                                                std::to_string(count),
+                                                std::to_string(options.count),
                                                 "--bound-ms",
-                                                std::to_string(boundMs),
+                                                std::to_string(options.boundMs),
                                                 WindowsPath(FlickBuild() + "/flick.exe"),
                                                 "--file",
                                                 WindowsPath(linePath)};
     const pid_t pid =
-        SpawnWine(arguments, {LocaleOf(codePage)}, folder + "/output", folder + "/errors");
+        SpawnWine(arguments, {LocaleOf(options.codePage)}, folder + "/output", folder + "/errors");
     // Beyond the launcher's own bound, Wine may need time to start it.
     const int status =
-        pid == -1 ? -1 : WaitBounded(pid, std::chrono::milliseconds(boundMs + 30000));
+        pid == -1 ? -1 : WaitBounded(pid, std::chrono::milliseconds(options.boundMs + 30000));
     std::istringstream lines(ReadWhole(folder + "/output"));
+    bool starting = false;
+    unsigned long unstarted = 0;
+    std::string startError;
     std::string word;
     while (lines >> word) {
         RunResult run;
         std::string ms;
+        if (word == "starting") {
+            starting = true;
+            lines >> word;
+            continue;
+        }
+        if (word == "unstarted") {
+            lines >> unstarted >> word >> startError;
+            continue;
+        }
         if (word == "exit") {
             run.ended = true;
             lines >> run.status >> ms >> run.ms;
@@ -294,14 +310,31 @@ LaunchResult LaunchOnce(const std::string& commandLine, CodePage codePage, unsig
         }
         result.runs.push_back(run);
     }
+    startedNone = !starting || (result.runs.empty() && unstarted == options.count);
+    const std::string reported =
+        std::to_string(result.runs.size()) + " of " + std::to_string(options.count) + " runs";
+    const std::string errors = ReadWhole(folder + "/errors");
     if (pid == -1) {
         result.failure = "cannot start wine";
     } else if (status == -1) {
-        result.failure = "the launcher did not end";
-    } else if (result.runs.size() != count) {
+        result.failure = "the launcher did not end; it reported " + reported;
+    } else if (unstarted == options.count) {
+        result.failure = "the launcher could not start a run (error " + startError + "): " + errors;
+    } else if (unstarted > 0) {
+        result.failure = "the launcher started " + reported + " and could not start the other " +
+                         std::to_string(unstarted) + " (error " + startError + "); the " +
+                         std::to_string(result.runs.size()) +
+                         " it started ran once and are not made again: " + errors;
+    } else if (result.runs.size() != options.count) {
         result.failure = "the launcher exited " + std::to_string(status) + " and reported " +
-                         std::to_string(result.runs.size()) + " of " + std::to_string(count) +
-                         " runs: " + ReadWhole(folder + "/errors");
+                         reported +
+                         (starting ? "; it had begun starting runs, which may have sent, so "
+                                     "the batch is not made again: "
+                                   : ": ") +
+                         errors;
+    } else if (!errors.empty()) {
+        // Every run started, some after a failed start that the launcher made again.
+        std::fprintf(stderr, "note: %s", errors.c_str());
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
@@ -311,21 +344,22 @@ LaunchResult LaunchOnce(const std::string& commandLine, CodePage codePage, unsig
 }  // namespace
 
 LaunchResult LaunchFlick(const std::string& commandLine, const LaunchOptions& options) {
-    // Now and then Wine fails to start a process at all (CreateProcessA gives
-    // ERROR_INTERNAL_ERROR, or the launcher ends before it reports anything):
-    // seen a few times in several thousand starts. No run has reported then,
-    // so flick.exe made no send, or one that stays in the player's log and
-    // fails the row after the launch is made again. Only such launches are
-    // made again.
+    // Now and then Wine fails to start a process (CreateProcessA gives
+    // ERROR_INTERNAL_ERROR, or the launcher ends before it reports anything).
+    // The launcher tries each failed start of a run again itself; here a
+    // launch is made again only when it is certain that none of its runs
+    // was started. Once one was, it may have sent, and a second launch would
+    // send its messages again: a partial batch is reported as it is.
     constexpr int kAttempts = 3;
     LaunchResult result;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        result = LaunchOnce(commandLine, options.codePage, options.count, options.boundMs);
-        if (result.failure.empty() || !result.runs.empty()) {
+        bool startedNone = false;
+        result = LaunchOnce(commandLine, options, startedNone);
+        if (result.failure.empty() || !startedNone) {
             break;
         }
-        std::fprintf(stderr, "note: launch %d of %d failed before any run reported: %s\n", attempt,
-                     kAttempts, result.failure.c_str());
+        std::fprintf(stderr, "note: launch %d of %d started no run: %s\n", attempt, kAttempts,
+                     result.failure.c_str());
     }
     return result;
 }
