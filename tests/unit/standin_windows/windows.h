@@ -1,7 +1,8 @@
 // A stand-in for the platform's windows.h, for building flick's Windows
-// platform files (remote/*_win32.cpp) on the host. It declares only what
-// those files use, as the Windows API documentation gives it; the calls are
-// defined by the host tests, which record each one (tests/unit/recording_windows.h).
+// platform files (remote/*_win32.cpp) on the host. It declares what those
+// files use, and the send's other flags, as the Windows API documentation
+// gives them; the calls are defined by the host tests, which record each one
+// (tests/unit/recording_windows.h).
 //
 // The types keep the documented sizes of both Windows builds: handles are
 // pointers, WPARAM is a pointer-sized unsigned integer and LPARAM and LRESULT
@@ -46,36 +47,22 @@ constexpr BOOL TRUE = 1;
 // ShowWindow's nCmdShow: the one the entry point passes to WinMain.
 constexpr int SW_SHOWDEFAULT = 10;
 
-// SendMessageTimeoutA's fuFlags, the documented values of each.
+// SendMessageTimeoutA's fuFlags, each with its documented value: all of
+// them, so that a change of the send's flags builds here and fails the test.
 constexpr UINT SMTO_NORMAL = 0x0000;
 constexpr UINT SMTO_BLOCK = 0x0001;
 constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
 constexpr UINT SMTO_NOTIMEOUTIFNOTHUNG = 0x0008;
 constexpr UINT SMTO_ERRORONEXIT = 0x0020;
 
-// The MS-DOS header at the start of every image; the entry point uses only
-// its address, the module's base.
+// The MS-DOS header at the start of every image, as the PE format lays it
+// out; the entry point uses only its address, the module's base.
 struct IMAGE_DOS_HEADER {
-    WORD e_magic;  // "MZ"
-    WORD e_cblp;
-    WORD e_cp;
-    WORD e_crlc;
-    WORD e_cparhdr;
-    WORD e_minalloc;
-    WORD e_maxalloc;
-    WORD e_ss;
-    WORD e_sp;
-    WORD e_csum;
-    WORD e_ip;
-    WORD e_cs;
-    WORD e_lfarlc;
-    WORD e_ovno;
-    WORD e_res[4];
-    WORD e_oemid;
-    WORD e_oeminfo;
-    WORD e_res2[10];
-    LONG e_lfanew;  // offset of the PE header
+    WORD e_magic;             // "MZ"
+    BYTE e_stubFields[0x3a];  // the MS-DOS header's other fields, never read
+    LONG e_lfanew;            // at 0x3c: where the PE header starts
 };
+static_assert(sizeof(IMAGE_DOS_HEADER) == 0x40);
 
 extern "C" {
 
