@@ -8,29 +8,11 @@
 #include <vector>
 
 #include "tests/e2e/wine_session.h"
+#include "tests/unit/player_messages.h"
 
 namespace {
 
-const Message kEqualizer = Command(40036, 0);
-const Message kPause = Command(40046, 0);
-const Message kStop = Command(40047, 0);
-const Message kUp = Command(40058, 4);
-const Message kDown = Command(40059, 4);
-
-Message Jump(std::uint64_t wParam) {
-    return Request(wParam, 106);
-}
-
-std::vector<Message> Repeat(const Message& message, std::size_t count) {
-    return std::vector<Message>(count, message);
-}
-
-std::vector<Message> Preset() {
-    std::vector<Message> messages = Repeat(kDown, 26);
-    const std::vector<Message> up = Repeat(kUp, 18);
-    messages.insert(messages.end(), up.begin(), up.end());
-    return messages;
-}
+using namespace player_messages;
 
 std::string Times(const std::string& text, std::size_t count) {
     std::string repeated;
@@ -42,7 +24,7 @@ std::string Times(const std::string& text, std::size_t count) {
 
 struct Row {
     std::string commandLine;
-    std::vector<Message> expected;
+    std::vector<PlayerMessage> expected;
     CodePage codePage = CodePage::kWestern1252;
 };
 
@@ -207,24 +189,22 @@ std::string Shown(const std::string& bytes) {
 }
 
 TEST(CommandLines, EachRowSendsExactlyItsMessagesInOrderAllBySend) {
-    ASSERT_EQ(CheckEnvironment(), "");
-    Player player = StartPlayer({});
-    const PlayerStop stop{player};
-    ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
+    const Player player({});
+    ASSERT_EQ(player.failure, "");
     std::size_t logged = 0;
     for (const Row& row : kRows) {
         SCOPED_TRACE(Shown(row.commandLine) +
                      (row.codePage == CodePage::kJapanese932 ? " in code page 932" : ""));
-        const LaunchResult launch = LaunchFlick(row.commandLine, row.codePage);
+        const LaunchResult launch = LaunchFlick(row.commandLine, {.codePage = row.codePage});
         ASSERT_EQ(launch.failure, "");
         EXPECT_TRUE(launch.runs[0].ended);
         EXPECT_EQ(launch.runs[0].status, 0u);
         // Every send is synchronous, so all of the run's messages are logged
         // by the time it has ended.
-        const std::vector<Message> all = LoggedMessages(player);
+        const std::vector<PlayerMessage> all = LoggedMessages(player);
         ASSERT_GE(all.size(), logged);
-        const std::vector<Message> sent(all.begin() + static_cast<std::ptrdiff_t>(logged),
-                                        all.end());
+        const std::vector<PlayerMessage> sent(all.begin() + static_cast<std::ptrdiff_t>(logged),
+                                              all.end());
         EXPECT_EQ(sent, row.expected);
         logged = all.size();
     }

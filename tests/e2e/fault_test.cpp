@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "tests/e2e/wine_session.h"
+#include "tests/unit/player_messages.h"
 
 namespace {
 
-const Message kPause = Command(40046, 0);
-const Message kUp = Command(40058, 4);
-const Message kDown = Command(40059, 4);
+using namespace player_messages;
 
 // Far above a run that is not kept waiting (tens of ms), well below one
 // send's full 5 s wait.
@@ -53,21 +52,20 @@ TEST(NoPlayer, EveryLetterExitsZeroAtOnce) {
          {"flick.exe e", "flick.exe i", "flick.exe j60000", "flick.exe p", "flick.exe s",
           "flick.exe v99", "flick.exe v-99", "flick.exe P", "flick.exe x", "flick.exe"}) {
         SCOPED_TRACE(commandLine);
-        ExpectEndedWithin(LaunchFlick(commandLine, CodePage::kWestern1252, 1, 20000), kAtOnceMs,
+        ExpectEndedWithin(LaunchFlick(commandLine, {.boundMs = 20000}), kAtOnceMs,
                           std::string(commandLine) + " with no player");
     }
 }
 
 struct HungCase {
     const char* commandLine;
-    Message handled;  // the first message, the only one the player handles
+    PlayerMessage handled;  // the first message, the only one the player handles
 };
 
 // A player that handles one message and then stops looking at its queue:
 // the run ends once the next send has waited its 5 s, and a second run
 // against the now hung player too, with nothing more handled.
 TEST(HungPlayer, RunsEndWithinTheBoundWithStatusZero) {
-    ASSERT_EQ(CheckEnvironment(), "");
     const HungCase cases[] = {
         {"flick.exe v5", kUp},
         {"flick.exe i", kDown},
@@ -75,16 +73,14 @@ TEST(HungPlayer, RunsEndWithinTheBoundWithStatusZero) {
     };
     for (const HungCase& hung : cases) {
         SCOPED_TRACE(hung.commandLine);
-        Player player = StartPlayer({"--hang"});
-        const PlayerStop stop{player};
-        ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
+        const Player player({"--hang"});
+        ASSERT_EQ(player.failure, "");
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
-            ExpectEndedWithin(LaunchFlick(hung.commandLine, CodePage::kWestern1252, 1, 60000),
-                              kOneWaitBoundMs,
+            ExpectEndedWithin(LaunchFlick(hung.commandLine, {.boundMs = 60000}), kOneWaitBoundMs,
                               std::string(hung.commandLine) + " against a hung player, run " +
                                   std::to_string(run));
-            EXPECT_EQ(LoggedMessages(player), std::vector<Message>{hung.handled});
+            EXPECT_EQ(LoggedMessages(player), std::vector<PlayerMessage>{hung.handled});
         }
     }
 }
@@ -93,15 +89,13 @@ TEST(HungPlayer, RunsEndWithinTheBoundWithStatusZero) {
 // send waits for its message to be handled, so all three steps are in the
 // player's log when the run ends.
 TEST(SlowPlayer, AVolumeRunEndsOnceEveryStepIsHandled) {
-    ASSERT_EQ(CheckEnvironment(), "");
     constexpr std::uint64_t kHandleMs = 200;
-    Player player = StartPlayer({"--handle-ms", std::to_string(kHandleMs)});
-    const PlayerStop stop{player};
-    ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
-    ExpectEndedBetween(LaunchFlick("flick.exe v3", CodePage::kWestern1252, 1, 60000), 3 * kHandleMs,
+    const Player player({"--handle-ms", std::to_string(kHandleMs)});
+    ASSERT_EQ(player.failure, "");
+    ExpectEndedBetween(LaunchFlick("flick.exe v3", {.boundMs = 60000}), 3 * kHandleMs,
                        3 * kHandleMs + kAtOnceMs,
                        "flick.exe v3 against a player taking 200 ms a message");
-    EXPECT_EQ(LoggedMessages(player), std::vector<Message>(3, kUp));
+    EXPECT_EQ(LoggedMessages(player), Repeat(kUp, 3));
 }
 
 // A player whose handler of the first message runs a loop of its own for
@@ -109,44 +103,42 @@ TEST(SlowPlayer, AVolumeRunEndsOnceEveryStepIsHandled) {
 // send waits its 5 s in full, then gives up and is not made again (the
 // player would handle it inside its loop at once).
 TEST(ModalPlayer, ASendWaitsOutTheBoundOnceAndIsNotRetried) {
-    ASSERT_EQ(CheckEnvironment(), "");
-    Player player = StartPlayer({"--modal-ms", std::to_string(2 * kSendWaitMs)});
-    const PlayerStop stop{player};
-    ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
-    ExpectEndedBetween(LaunchFlick("flick.exe p", CodePage::kWestern1252, 1, 60000), kSendWaitMs,
-                       kOneWaitBoundMs,
+    const Player player({"--modal-ms", std::to_string(2 * kSendWaitMs)});
+    ASSERT_EQ(player.failure, "");
+    ExpectEndedBetween(LaunchFlick("flick.exe p", {.boundMs = 60000}), kSendWaitMs, kOneWaitBoundMs,
                        "flick.exe p against a player in a loop of its own for 10 s");
-    EXPECT_EQ(LoggedMessages(player), std::vector<Message>{kPause});
+    EXPECT_EQ(LoggedMessages(player), std::vector<PlayerMessage>{kPause});
 }
 
 TEST(VanishingPlayer, PresetAgainstAWindowGoneAfterThreeMessagesEndsAtOnce) {
-    ASSERT_EQ(CheckEnvironment(), "");
-    Player player = StartPlayer({"--die-after", "3"});
-    const PlayerStop stop{player};
-    ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
-    ExpectEndedWithin(LaunchFlick("flick.exe i", CodePage::kWestern1252, 1, 60000), kAtOnceMs,
+    const Player player({"--die-after", "3"});
+    ASSERT_EQ(player.failure, "");
+    ExpectEndedWithin(LaunchFlick("flick.exe i", {.boundMs = 60000}), kAtOnceMs,
                       "flick.exe i against a window gone after 3 messages");
-    EXPECT_EQ(LoggedMessages(player), std::vector<Message>(3, kDown));
+    EXPECT_EQ(LoggedMessages(player), Repeat(kDown, 3));
 }
 
 // Many runs at once: every message of every run arrives, by send, and no
-// run is lost or kept waiting.
+// run is lost or kept waiting. The log is held against the runs that were
+// started, so a batch cut short is reported as such and never counted twice.
 TEST(Load, SixtyRunsAtOnceTwiceDeliverEveryMessage) {
-    ASSERT_EQ(CheckEnvironment(), "");
-    Player player = StartPlayer({});
-    const PlayerStop stop{player};
-    ASSERT_NE(player.pid, -1) << "the stand-in player did not start";
-    const LaunchResult up = LaunchFlick("flick.exe v1", CodePage::kWestern1252, 60, 60000);
+    const Player player({});
+    ASSERT_EQ(player.failure, "");
+    const LaunchResult up = LaunchFlick("flick.exe v1", {.count = 60, .boundMs = 60000});
     ExpectEndedWithin(up, 60000, "60 runs of flick.exe v1 at once");
     EXPECT_EQ(up.runs.size(), 60u);
-    EXPECT_EQ(LoggedMessages(player), std::vector<Message>(60, kUp));
+    const std::vector<PlayerMessage> afterUp = Repeat(kUp, up.runs.size());
+    const std::vector<PlayerMessage> loggedUp = LoggedMessages(player);
+    EXPECT_EQ(loggedUp.size(), afterUp.size());
+    EXPECT_EQ(loggedUp, afterUp);
 
-    const LaunchResult down = LaunchFlick("flick.exe v-2", CodePage::kWestern1252, 60, 60000);
+    const LaunchResult down = LaunchFlick("flick.exe v-2", {.count = 60, .boundMs = 60000});
     ExpectEndedWithin(down, 60000, "60 runs of flick.exe v-2 at once");
     EXPECT_EQ(down.runs.size(), 60u);
-    std::vector<Message> expected(60, kUp);
-    expected.insert(expected.end(), 120, kDown);
-    EXPECT_EQ(LoggedMessages(player), expected);
+    const std::vector<PlayerMessage> afterDown = Then(afterUp, Repeat(kDown, 2 * down.runs.size()));
+    const std::vector<PlayerMessage> loggedDown = LoggedMessages(player);
+    EXPECT_EQ(loggedDown.size(), afterDown.size());
+    EXPECT_EQ(loggedDown, afterDown);
 }
 
 }  // namespace

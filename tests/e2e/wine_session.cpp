@@ -1,5 +1,7 @@
 #include "tests/e2e/wine_session.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -20,6 +22,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using player_messages::kWmCommand;
+using player_messages::kWmUser;
+using player_messages::PlayerMessage;
 using Clock = std::chrono::steady_clock;
 
 std::string Environment(const char* name) {
@@ -140,19 +145,6 @@ const char* LocaleOf(CodePage codePage) {
 
 }  // namespace
 
-void PrintTo(const Message& message, std::ostream* out) {
-    *out << message.name << " " << message.wParam << " " << message.lParam << " "
-         << (message.bySend ? "send" : "post");
-}
-
-Message Command(std::uint16_t identifier, std::int64_t lParam) {
-    return Message{"WM_COMMAND", identifier, lParam, true};
-}
-
-Message Request(std::uint64_t value, std::int64_t code) {
-    return Message{"WM_USER", value, code, true};
-}
-
 std::string CheckEnvironment() {
     if (Environment("WINEPREFIX").empty()) {
         return "WINEPREFIX is not set";
@@ -169,31 +161,7 @@ std::string CheckEnvironment() {
     return std::string();
 }
 
-Player StartPlayer(const std::vector<std::string>& options, unsigned limitMs) {
-    Player player;
-    player.folder = MakeFolder();
-    if (player.folder.empty()) {
-        return player;
-    }
-    player.logPath = player.folder + "/log";
-    player.statePath = player.folder + "/state";
-    std::vector<std::string> arguments = {
-        PlayerBuild() + "/standin-player.exe", "--log",      WindowsPath(player.logPath), "--state",
-        WindowsPath(player.statePath),         "--limit-ms", std::to_string(limitMs)};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    player.pid = SpawnWine(arguments, {}, std::string(), std::string());
-    // The state file appears once the window exists.
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (player.pid != -1 && !fs::exists(player.statePath)) {
-        int status = 0;
-        if (Clock::now() >= deadline || waitpid(player.pid, &status, WNOHANG) == player.pid) {
-            StopPlayer(player);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return player;
-}
+namespace {
 
 void StopPlayer(Player& player) {
     if (player.pid != -1) {
@@ -208,29 +176,93 @@ void StopPlayer(Player& player) {
     }
 }
 
-std::vector<Message> LoggedMessages(const Player& player) {
-    std::vector<Message> messages;
+}  // namespace
+
+Player::Player(const std::vector<std::string>& options, unsigned limitMs) {
+    failure = CheckEnvironment();
+    if (!failure.empty()) {
+        return;
+    }
+    folder = MakeFolder();
+    if (folder.empty()) {
+        failure = "cannot make a temporary folder for the stand-in player";
+        return;
+    }
+    logPath = folder + "/log";
+    statePath = folder + "/state";
+    std::vector<std::string> arguments = {PlayerBuild() + "/standin-player.exe",
+                                          "--log",
+                                          WindowsPath(logPath),
+                                          "--state",
+                                          WindowsPath(statePath),
+                                          "--limit-ms",
+                                          std::to_string(limitMs)};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    pid = SpawnWine(arguments, {}, std::string(), std::string());
+    if (pid == -1) {
+        failure = "cannot start wine for the stand-in player";
+        return;
+    }
+    // The state file appears once the window exists.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(statePath)) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;  // reaped: the pid is no longer the player's
+            failure = "the stand-in player ended before its window existed";
+            return;
+        }
+        if (Clock::now() >= deadline) {
+            StopPlayer(*this);
+            failure = "the stand-in player's window did not appear within 30 s";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+Player::~Player() {
+    StopPlayer(*this);
+}
+
+std::vector<PlayerMessage> LoggedMessages(const Player& player) {
+    std::vector<PlayerMessage> messages;
+    std::size_t posted = 0;
+    std::string firstPosted;
     std::istringstream lines(ReadWhole(player.logPath));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        Message message;
+        std::string name;
+        PlayerMessage message{0, 0, 0};
         std::string how;
-        fields >> message.name >> message.wParam >> message.lParam >> how;
-        message.bySend = how == "send";
-        if (fields.fail() || (how != "send" && how != "post")) {
-            message.name = "unreadable log line: " + line;
+        fields >> name >> message.wParam >> message.lParam >> how;
+        message.message = name == "WM_COMMAND" ? kWmCommand : name == "WM_USER" ? kWmUser : 0;
+        if (fields.fail() || message.message == 0 || (how != "send" && how != "post")) {
+            ADD_FAILURE() << "the player logged a line that cannot be read: " << line;
+            continue;
+        }
+        if (how == "post" && posted++ == 0) {
+            firstPosted = line;
         }
         messages.push_back(message);
+    }
+    if (posted > 0) {
+        ADD_FAILURE() << posted << " of the " << messages.size()
+                      << " messages logged came by post, not by send; the first: " << firstPosted;
     }
     return messages;
 }
 
 namespace {
 
-LaunchResult LaunchOnce(const std::string& commandLine, CodePage codePage, unsigned count,
-                        unsigned boundMs) {
+// One launcher call. `startedNone` tells whether it is certain that no run
+// was started: the launcher says "starting" before its first start, and
+// "unstarted" for the runs it could not start.
+LaunchResult LaunchOnce(const std::string& commandLine, const LaunchOptions& options,
+                        bool& startedNone) {
     LaunchResult result;
+    startedNone = true;
     const std::string folder = MakeFolder();
     if (folder.empty()) {
         result.failure = "cannot make a temporary folder";
@@ -240,22 +272,34 @@ LaunchResult LaunchOnce(const std::string& commandLine, CodePage codePage, unsig
     std::ofstream(linePath, std::ios::binary) << commandLine;
     const std::vector<std::string> arguments = {FlickBuild() + "/launcher.exe",
                                                 "--count",
-                                                std::to_string(count),
+                                                std::to_string(options.count),
                                                 "--bound-ms",
-                                                std::to_string(boundMs),
+                                                std::to_string(options.boundMs),
                                                 WindowsPath(FlickBuild() + "/flick.exe"),
                                                 "--file",
                                                 WindowsPath(linePath)};
     const pid_t pid =
-        SpawnWine(arguments, {LocaleOf(codePage)}, folder + "/output", folder + "/errors");
+        SpawnWine(arguments, {LocaleOf(options.codePage)}, folder + "/output", folder + "/errors");
     // Beyond the launcher's own bound, Wine may need time to start it.
     const int status =
-        pid == -1 ? -1 : WaitBounded(pid, std::chrono::milliseconds(boundMs + 30000));
+        pid == -1 ? -1 : WaitBounded(pid, std::chrono::milliseconds(options.boundMs + 30000));
     std::istringstream lines(ReadWhole(folder + "/output"));
+    bool starting = false;
+    unsigned long unstarted = 0;
+    std::string startError;
     std::string word;
     while (lines >> word) {
         RunResult run;
         std::string ms;
+        if (word == "starting") {
+            starting = true;
+            lines >> word;
+            continue;
+        }
+        if (word == "unstarted") {
+            lines >> unstarted >> word >> startError;
+            continue;
+        }
         if (word == "exit") {
             run.ended = true;
             lines >> run.status >> ms >> run.ms;
@@ -266,14 +310,31 @@ LaunchResult LaunchOnce(const std::string& commandLine, CodePage codePage, unsig
         }
         result.runs.push_back(run);
     }
+    startedNone = !starting || (result.runs.empty() && unstarted == options.count);
+    const std::string reported =
+        std::to_string(result.runs.size()) + " of " + std::to_string(options.count) + " runs";
+    const std::string errors = ReadWhole(folder + "/errors");
     if (pid == -1) {
         result.failure = "cannot start wine";
     } else if (status == -1) {
-        result.failure = "the launcher did not end";
-    } else if (result.runs.size() != count) {
+        result.failure = "the launcher did not end; it reported " + reported;
+    } else if (unstarted == options.count) {
+        result.failure = "the launcher could not start a run (error " + startError + "): " + errors;
+    } else if (unstarted > 0) {
+        result.failure = "the launcher started " + reported + " and could not start the other " +
+                         std::to_string(unstarted) + " (error " + startError + "); the " +
+                         std::to_string(result.runs.size()) +
+                         " it started ran once and are not made again: " + errors;
+    } else if (result.runs.size() != options.count) {
         result.failure = "the launcher exited " + std::to_string(status) + " and reported " +
-                         std::to_string(result.runs.size()) + " of " + std::to_string(count) +
-                         " runs: " + ReadWhole(folder + "/errors");
+                         reported +
+                         (starting ? "; it had begun starting runs, which may have sent, so "
+                                     "the batch is not made again: "
+                                   : ": ") +
+                         errors;
+    } else if (!errors.empty()) {
+        // Every run started, some after a failed start that the launcher made again.
+        std::fprintf(stderr, "note: %s", errors.c_str());
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
@@ -282,23 +343,23 @@ LaunchResult LaunchOnce(const std::string& commandLine, CodePage codePage, unsig
 
 }  // namespace
 
-LaunchResult LaunchFlick(const std::string& commandLine, CodePage codePage, unsigned count,
-                         unsigned boundMs) {
-    // Now and then Wine fails to start a process at all (CreateProcessA gives
-    // ERROR_INTERNAL_ERROR, or the launcher ends before it reports anything):
-    // seen a few times in several thousand starts. No run has reported then,
-    // so flick.exe made no send, or one that stays in the player's log and
-    // fails the row after the launch is made again. Only such launches are
-    // made again.
+LaunchResult LaunchFlick(const std::string& commandLine, const LaunchOptions& options) {
+    // Now and then Wine fails to start a process (CreateProcessA gives
+    // ERROR_INTERNAL_ERROR, or the launcher ends before it reports anything).
+    // The launcher tries each failed start of a run again itself; here a
+    // launch is made again only when it is certain that none of its runs
+    // was started. Once one was, it may have sent, and a second launch would
+    // send its messages again: a partial batch is reported as it is.
     constexpr int kAttempts = 3;
     LaunchResult result;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        result = LaunchOnce(commandLine, codePage, count, boundMs);
-        if (result.failure.empty() || !result.runs.empty()) {
+        bool startedNone = false;
+        result = LaunchOnce(commandLine, options, startedNone);
+        if (result.failure.empty() || !startedNone) {
             break;
         }
-        std::fprintf(stderr, "note: launch %d of %d failed before any run reported: %s\n", attempt,
-                     kAttempts, result.failure.c_str());
+        std::fprintf(stderr, "note: launch %d of %d started no run: %s\n", attempt, kAttempts,
+                     result.failure.c_str());
     }
     return result;
 }

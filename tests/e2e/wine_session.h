@@ -9,48 +9,34 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
-// One message as the stand-in player logged it.
-struct Message {
-    std::string name;  // WM_COMMAND or WM_USER
-    std::uint64_t wParam = 0;
-    std::int64_t lParam = 0;
-    bool bySend = true;
+#include "tests/unit/player_messages.h"
 
-    bool operator==(const Message&) const = default;
-};
-void PrintTo(const Message& message, std::ostream* out);
-
-Message Command(std::uint16_t identifier, std::int64_t lParam);
-Message Request(std::uint64_t value, std::int64_t code);
-
-// A running stand-in player and the files it writes.
+// A running stand-in player and the files it writes. It is started when
+// the handle is made and ended, its folder removed, when the handle goes:
+// at the end of the test's scope, also on a failed assertion.
 struct Player {
+    // Checks the environment first (CheckEnvironment), then starts the
+    // player with these extra options (--hang, --die-after N, ...) and waits
+    // until its window exists. The player also ends by itself after limitMs.
+    explicit Player(const std::vector<std::string>& options, unsigned limitMs = 300000);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    std::string failure;  // why the player is not running; empty once its window exists
     pid_t pid = -1;
     std::string folder;  // host path of a fresh folder for its log and state
     std::string logPath;
     std::string statePath;
 };
 
-// Starts the player with the given extra options (--hang, --die-after N) and
-// waits until its window exists. The player also ends by itself after
-// limitMs. On failure the returned pid is -1.
-Player StartPlayer(const std::vector<std::string>& options, unsigned limitMs = 300000);
-
-// Ends the player if it still runs and removes its folder.
-void StopPlayer(Player& player);
-
-// Stops the player when the test's scope ends, also on a failed assertion.
-struct PlayerStop {
-    Player& player;
-    ~PlayerStop() { StopPlayer(player); }
-};
-
-// Every message logged so far, in order.
-std::vector<Message> LoggedMessages(const Player& player);
+// Every message logged so far, in order. The player logs whether each came
+// by send or by post: a posted message, or a line that cannot be read, fails
+// the test that reads the log.
+std::vector<player_messages::PlayerMessage> LoggedMessages(const Player& player);
 
 // How one run of flick.exe ended, as the launcher saw it.
 struct RunResult {
@@ -70,11 +56,15 @@ struct LaunchResult {
 // locale name in LC_ALL.
 enum class CodePage { kWestern1252, kJapanese932 };
 
+struct LaunchOptions {
+    CodePage codePage = CodePage::kWestern1252;
+    unsigned count = 1;        // runs started at once
+    unsigned boundMs = 30000;  // how long each may take, counted from the first start
+};
+
 // Runs flick.exe `count` times at once with exactly these command-line
-// bytes, through the launcher, and waits for all of them (at most boundMs
-// each, counted from the first start).
-LaunchResult LaunchFlick(const std::string& commandLine, CodePage codePage = CodePage::kWestern1252,
-                         unsigned count = 1, unsigned boundMs = 30000);
+// bytes, through the launcher, and waits for all of them.
+LaunchResult LaunchFlick(const std::string& commandLine, const LaunchOptions& options = {});
 
 // The problem with the environment, if any: a missing variable or program.
 std::string CheckEnvironment();

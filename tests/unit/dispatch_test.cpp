@@ -11,33 +11,32 @@
 #include "intake/command_text.h"
 #include "remote/volume.h"
 #include "tests/unit/code_page_932.h"
+#include "tests/unit/player_messages.h"
 #include "tests/unit/recording_player_link.h"
 
 namespace {
 
+using namespace player_messages;
+
 PlayerWindow const kPlayer = reinterpret_cast<PlayerWindow>(std::uintptr_t{0x5a17});
 
-const LinkCall kLookup{LinkCall::kLookup, nullptr, 0, 0};
-const LinkCall kEqualizer = Command(kPlayer, 40036, 0);
-const LinkCall kPause = Command(kPlayer, 40046, 0);
-const LinkCall kStop = Command(kPlayer, 40047, 0);
-const LinkCall kUp = Command(kPlayer, 40058, 4);
-const LinkCall kDown = Command(kPlayer, 40059, 4);
-
-LinkCall Jump(std::uint32_t wParam) {
-    return Request(kPlayer, wParam, 106);
+// What the link records for these messages sent to `window`, in order.
+std::vector<LinkCall> SentTo(PlayerWindow window, const std::vector<PlayerMessage>& messages) {
+    std::vector<LinkCall> calls;
+    for (const PlayerMessage& message : messages) {
+        calls.push_back(SendTo(window, message));
+    }
+    return calls;
 }
 
-std::vector<LinkCall> Repeat(const LinkCall& call, std::size_t count) {
-    return std::vector<LinkCall>(count, call);
+// A whole run: the one lookup, then the messages to the handle it gave.
+std::vector<LinkCall> LookupThenSentTo(PlayerWindow window,
+                                       const std::vector<PlayerMessage>& messages) {
+    std::vector<LinkCall> calls{Lookup()};
+    const std::vector<LinkCall> sent = SentTo(window, messages);
+    calls.insert(calls.end(), sent.begin(), sent.end());
+    return calls;
 }
-
-std::vector<LinkCall> Then(std::vector<LinkCall> first, const std::vector<LinkCall>& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
-const std::vector<LinkCall> kPreset = Then(Repeat(kDown, 26), Repeat(kUp, 18));
 
 // One whole run, as the entry point makes it: the raw command line (in a
 // block of exactly its size) to its command text, then the run.
@@ -52,7 +51,7 @@ std::vector<LinkCall> RunLine(const std::string& commandLine, PlayerWindow playe
 
 struct RunCase {
     std::string commandLine;
-    std::vector<LinkCall> sent;  // after the one lookup
+    std::vector<PlayerMessage> sent;  // after the one lookup
 };
 
 const RunCase kRunCases[] = {
@@ -62,14 +61,14 @@ const RunCase kRunCases[] = {
     {"flick s", {kStop}},
     {"flick j", {Jump(0)}},
     {"flick v3", {kUp, kUp, kUp}},
-    {"flick i", kPreset},
+    {"flick i", Preset()},
     // The argument counts only for j and v.
     {"flick p5", {kPause}},
     {"flick pause", {kPause}},
     {"flick e-7", {kEqualizer}},
     {"flick s99", {kStop}},
-    {"flick i7", kPreset},
-    {"flick i-30", kPreset},
+    {"flick i7", Preset()},
+    {"flick i-30", Preset()},
     {"flick j50", {Jump(50)}},
     {"flick j60000", {Jump(60000)}},
     {"flick j-5", {Jump(0xFFFFFFFBu)}},
@@ -122,19 +121,14 @@ const RunCase kRunCases[] = {
 TEST(Run, SendsEachCommandsMessagesAfterOneLookup) {
     for (const RunCase& c : kRunCases) {
         SCOPED_TRACE("command line \"" + c.commandLine + "\"");
-        EXPECT_EQ(RunLine(c.commandLine), Then({kLookup}, c.sent));
+        EXPECT_EQ(RunLine(c.commandLine), LookupThenSentTo(kPlayer, c.sent));
     }
 }
 
 TEST(Run, WithNoPlayerMakesTheSameSendsToTheEmptyHandle) {
     for (const RunCase& c : kRunCases) {
         SCOPED_TRACE("command line \"" + c.commandLine + "\"");
-        std::vector<LinkCall> expected{kLookup};
-        for (LinkCall call : c.sent) {
-            call.window = nullptr;
-            expected.push_back(call);
-        }
-        EXPECT_EQ(RunLine(c.commandLine, nullptr), expected);
+        EXPECT_EQ(RunLine(c.commandLine, nullptr), LookupThenSentTo(nullptr, c.sent));
     }
 }
 
@@ -144,7 +138,7 @@ TEST(Run, EveryByteValueAsLetterLooksUpOnceAndOnlyTableLettersSend) {
         SCOPED_TRACE("letter byte " + std::to_string(byte));
         const std::vector<LinkCall> calls = RunLine("flick " + letter + "2");
         ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls.front(), kLookup);
+        EXPECT_EQ(calls.front(), Lookup());
         std::size_t lookups = 0;
         for (const LinkCall& call : calls) {
             lookups += call.kind == LinkCall::kLookup ? 1u : 0u;
@@ -160,14 +154,15 @@ TEST(Run, EveryByteValueAsLetterLooksUpOnceAndOnlyTableLettersSend) {
 TEST(Run, ReadsAnArgumentFromACommandLineOf32000Bytes) {
     // Leading zeros fill the line; the digits at its very end still count.
     const std::string zeros(32000 - 14, '0');
-    EXPECT_EQ(RunLine("\"flick.exe\" v" + zeros + "5"), Then({kLookup}, Repeat(kUp, 5)));
-    EXPECT_EQ(RunLine("flick.exe j-" + zeros + "60000"), Then({kLookup}, {Jump(0xFFFF15A0u)}));
+    EXPECT_EQ(RunLine("\"flick.exe\" v" + zeros + "5"), LookupThenSentTo(kPlayer, Repeat(kUp, 5)));
+    EXPECT_EQ(RunLine("flick.exe j-" + zeros + "60000"),
+              LookupThenSentTo(kPlayer, {Jump(0xFFFF15A0u)}));
 }
 
 TEST(StepVolume, SendsOneCommandAStepWithNothingForZeroOrTheMostNegative) {
     struct StepCase {
         std::int32_t steps;
-        std::vector<LinkCall> sent;
+        std::vector<PlayerMessage> sent;
     };
     const StepCase cases[] = {
         {1, {kUp}},      {3, Repeat(kUp, 3)},      {-1, {kDown}}, {-2, {kDown, kDown}}, {0, {}},
@@ -177,14 +172,14 @@ TEST(StepVolume, SendsOneCommandAStepWithNothingForZeroOrTheMostNegative) {
         SCOPED_TRACE("steps " + std::to_string(c.steps));
         StartRecording(kPlayer);
         StepVolume(kPlayer, c.steps);
-        EXPECT_EQ(RecordedCalls(), c.sent);
+        EXPECT_EQ(RecordedCalls(), SentTo(kPlayer, c.sent));
     }
 }
 
 TEST(PresetVolume, Sends26StepsDownThen18Up) {
     StartRecording(kPlayer);
     PresetVolume(kPlayer);
-    EXPECT_EQ(RecordedCalls(), kPreset);
+    EXPECT_EQ(RecordedCalls(), SentTo(kPlayer, Preset()));
 }
 
 }  // namespace

@@ -14,10 +14,21 @@ Recorder& TheRecorder() {
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& out, const LinkCall& call) {
-    static const char* const kNames[] = {"lookup", "command", "request"};
-    return out << kNames[call.kind] << "(window " << call.window << ", wParam " << call.wParam
-               << ", lParam " << call.lParam << ")";
+void PrintTo(const LinkCall& call, std::ostream* out) {
+    if (call.kind == LinkCall::kLookup) {
+        *out << "lookup";
+        return;
+    }
+    *out << "send to window " << call.window << ": ";
+    PrintTo(call.message, out);
+}
+
+LinkCall Lookup() {
+    return LinkCall{LinkCall::kLookup, nullptr, player_messages::PlayerMessage{0, 0, 0}};
+}
+
+LinkCall SendTo(PlayerWindow window, const player_messages::PlayerMessage& message) {
+    return LinkCall{LinkCall::kSend, window, message};
 }
 
 void StartRecording(PlayerWindow window) {
@@ -29,23 +40,17 @@ const std::vector<LinkCall>& RecordedCalls() {
     return TheRecorder().calls;
 }
 
-LinkCall Command(PlayerWindow window, std::uint16_t command, std::int32_t lParam) {
-    return LinkCall{LinkCall::kCommand, window, command, lParam};
-}
-
-LinkCall Request(PlayerWindow window, std::uint32_t wParam, std::int32_t request) {
-    return LinkCall{LinkCall::kRequest, window, wParam, request};
-}
-
 PlayerWindow FindPlayerWindow() {
-    TheRecorder().calls.push_back(LinkCall{LinkCall::kLookup, nullptr, 0, 0});
+    TheRecorder().calls.push_back(Lookup());
     return TheRecorder().window;
 }
 
 void SendPlayerCommand(PlayerWindow window, std::uint16_t command, std::int32_t lParam) {
-    TheRecorder().calls.push_back(Command(window, command, lParam));
+    TheRecorder().calls.push_back(SendTo(window, player_messages::Command(command, lParam)));
 }
 
 void SendPlayerRequest(PlayerWindow window, std::int32_t value, std::int32_t request) {
-    TheRecorder().calls.push_back(Request(window, static_cast<std::uint32_t>(value), request));
+    // As the link's header has it: wParam is the value's 32-bit pattern.
+    TheRecorder().calls.push_back(
+        SendTo(window, player_messages::Request(static_cast<std::uint32_t>(value), request)));
 }

@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "remote/player_link.h"
+#include "tests/unit/player_messages.h"
 
+// One call on the link: the lookup, or a send of a message to a window.
 struct LinkCall {
-    enum Kind : std::uint8_t { kLookup, kCommand, kRequest } kind;
-    PlayerWindow window;  // the handle a send went to; empty for the lookup
-    std::uint32_t wParam;
-    std::int32_t lParam;
+    enum Kind : std::uint8_t { kLookup, kSend } kind;
+    PlayerWindow window;                     // where the send went; empty for the lookup
+    player_messages::PlayerMessage message;  // what was sent; all zero for the lookup
 
     bool operator==(const LinkCall&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const LinkCall& call);
+void PrintTo(const LinkCall& call, std::ostream* out);
+
+LinkCall Lookup();
+LinkCall SendTo(PlayerWindow window, const player_messages::PlayerMessage& message);
 
 // Starts a fresh recording; the lookup will answer with `window`.
 void StartRecording(PlayerWindow window);
 const std::vector<LinkCall>& RecordedCalls();
-
-// What the recording holds for a send to the window of StartRecording.
-LinkCall Command(PlayerWindow window, std::uint16_t command, std::int32_t lParam);
-LinkCall Request(PlayerWindow window, std::uint32_t wParam, std::int32_t request);

@@ -7,12 +7,20 @@
 //   launcher [--count N] [--bound-ms N] PROGRAM (--hex HEX | --file FILE)
 //
 // PROGRAM goes as the application name, the bytes as the command line. With
-// --count N, N copies are started at once, then waited for together. One
-// line per run on standard output, in start order:
+// --count N, N copies are started at once, then waited for together. On
+// standard output, first, before any run is started:
+//   starting <N>
+// then one line per run that was started, in start order:
 //   exit <status> ms <milliseconds from start to end>
 //   timeout ms <bound>       (the run was ended by the launcher)
-// The launcher exits 0 when every run ended by itself, 1 when one had to be
-// ended, 2 when one could not be started or the arguments are wrong.
+// and last, when a run could not be started, for it and those after it:
+//   unstarted <count> error <the last error of CreateProcessA>
+// A start that fails gives no process, so that one start is made again, a
+// few times; a run that was started is never started again, nor ended
+// early because a later one failed: the runs reported are exactly the runs
+// that ran. The launcher exits 0 when every run was started and ended by
+// itself, 1 when one had to be ended, 2 when one could not be started or
+// the arguments are wrong.
 #include <windows.h>
 
 #include <cstdio>
@@ -108,6 +116,37 @@ struct Run {
     bool ended = false;
 };
 
+// How often one run's start is tried before the batch is cut short there,
+// and the pause between tries. Wine now and then fails one start partway
+// through a batch (CreateProcessA gives ERROR_INTERNAL_ERROR, 1359): seen
+// once in 13 runs of the load test's two batches of 60, with the prefix
+// reporting Windows 10.
+constexpr int kStartAttempts = 5;
+constexpr DWORD kStartRetryPauseMs = 50;
+
+bool StartRun(const Options& options, Run& run, DWORD& error) {
+    for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
+        // CreateProcessA may write into the command line; each try gets its own copy.
+        std::vector<char> line(options.commandLine.begin(), options.commandLine.end());
+        line.push_back('\0');
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        run.startMs = GetTickCount64();
+        if (CreateProcessA(options.program, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           nullptr, &startup, &run.process)) {
+            CloseHandle(run.process.hThread);
+            return true;
+        }
+        error = GetLastError();
+        std::fprintf(stderr, "launcher: cannot start %s (error %lu), try %d of %d\n",
+                     options.program, error, attempt, kStartAttempts);
+        if (attempt < kStartAttempts) {
+            Sleep(kStartRetryPauseMs);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,26 +157,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::printf("starting %lu\n", options.count);
+    std::fflush(stdout);
     std::vector<Run> runs(options.count);
+    unsigned long started = 0;
+    DWORD startError = 0;
     for (Run& run : runs) {
-        // CreateProcessA may write into the command line; each run gets its own copy.
-        std::vector<char> line(options.commandLine.begin(), options.commandLine.end());
-        line.push_back('\0');
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        run.startMs = GetTickCount64();
-        if (!CreateProcessA(options.program, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &run.process)) {
-            std::fprintf(stderr, "launcher: cannot start %s (error %lu)\n", options.program,
-                         GetLastError());
-            for (Run& started : runs) {
-                if (started.process.hProcess != nullptr) {
-                    TerminateProcess(started.process.hProcess, 1);
-                }
-            }
-            return 2;
+        if (!StartRun(options, run, startError)) {
+            break;
         }
-        CloseHandle(run.process.hThread);
+        ++started;
+    }
+    runs.resize(started);
+    if (runs.empty()) {
+        std::printf("unstarted %lu error %lu\n", options.count, startError);
+        return 2;
     }
 
     // Each run's end time is taken as soon as it ends, by polling all of
@@ -170,6 +204,10 @@ int main(int argc, char** argv) {
             std::printf("exit %lu ms %llu\n", exitCode, run.endMs - run.startMs);
         }
         CloseHandle(run.process.hProcess);
+    }
+    if (started < options.count) {
+        std::printf("unstarted %lu error %lu\n", options.count - started, startError);
+        status = 2;
     }
     std::fflush(stdout);
     return status;

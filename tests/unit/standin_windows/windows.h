@@ -1,0 +1,79 @@
+// A stand-in for the platform's windows.h, for building flick's Windows
+// platform files (remote/*_win32.cpp) on the host. It declares what those
+// files use, and the send's other flags, as the Windows API documentation
+// gives them; the calls are defined by the host tests, which record each one
+// (tests/unit/recording_windows.h).
+//
+// The types keep the documented sizes of both Windows builds: handles are
+// pointers, WPARAM is a pointer-sized unsigned integer and LPARAM and LRESULT
+// pointer-sized signed ones, so that on a 64-bit host they are what they are
+// on x64; UINT and DWORD are 32 bits on every Windows build, DWORD also where
+// the host's `long` is 64 bits.
+#pragma once
+
+#include <cstdint>
+
+// The calling convention of the Windows API: stdcall on x86, the one native
+// convention elsewhere.
+#if defined(__i386__)
+#define WINAPI __attribute__((stdcall))
+#else
+#define WINAPI
+#endif
+
+using BOOL = int;
+using BYTE = unsigned char;
+using WORD = std::uint16_t;
+using UINT = unsigned int;
+using DWORD = std::uint32_t;
+using LONG = std::int32_t;
+using DWORD_PTR = std::uintptr_t;
+using PDWORD_PTR = DWORD_PTR*;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using LPSTR = char*;
+using LPCSTR = const char*;
+
+// Handles are distinct pointer types, as a strict build declares them.
+struct HWND__;
+using HWND = HWND__*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
+
+// ShowWindow's nCmdShow: the one the entry point passes to WinMain.
+constexpr int SW_SHOWDEFAULT = 10;
+
+// SendMessageTimeoutA's fuFlags, each with its documented value: all of
+// them, so that a change of the send's flags builds here and fails the test.
+constexpr UINT SMTO_NORMAL = 0x0000;
+constexpr UINT SMTO_BLOCK = 0x0001;
+constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+constexpr UINT SMTO_NOTIMEOUTIFNOTHUNG = 0x0008;
+constexpr UINT SMTO_ERRORONEXIT = 0x0020;
+
+// The MS-DOS header at the start of every image, as the PE format lays it
+// out; the entry point uses only its address, the module's base.
+struct IMAGE_DOS_HEADER {
+    WORD e_magic;             // "MZ"
+    BYTE e_stubFields[0x3a];  // the MS-DOS header's other fields, never read
+    LONG e_lfanew;            // at 0x3c: where the PE header starts
+};
+static_assert(sizeof(IMAGE_DOS_HEADER) == 0x40);
+
+extern "C" {
+
+// KERNEL32
+LPSTR WINAPI GetCommandLineA();
+BOOL WINAPI IsDBCSLeadByte(BYTE TestChar);
+[[noreturn]] void WINAPI ExitProcess(UINT uExitCode);
+
+// USER32
+HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
+LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
+                                   UINT uTimeout, PDWORD_PTR lpdwResult);
+
+}  // extern "C"
