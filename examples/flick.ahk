@@ -12,7 +12,9 @@
 ;
 ; The keys are the Windows key and Alt with another key (Ctrl+Alt+arrows
 ; rotate the screen with some graphics drivers). Each press starts its own
-; flick at once, so press one key at a time for an exact result.
+; flick at once, so press one key at a time for an exact result. A held key
+; repeats after Windows' repeat delay, and AutoHotkey runs its hotkey on
+; each repeat, so tap the keys.
 
 FlickPath := "C:\Tools\flick\x86\flick.exe"
 
