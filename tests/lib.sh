@@ -85,6 +85,8 @@ trap 'exit 129' HUP
 
 make_work() {
     work=$(mktemp -d -t "flick-$(basename "$0").XXXXXX")
+    # $work is read when the test ends.
+    # shellcheck disable=SC2016
     at_exit 'rm -rf "$work"'
 }
 
