@@ -58,6 +58,7 @@ fail() {
         show_on_failure || true
     fi
     echo "$test_name: $*" >&2
+    _said=true
     exit 1
 }
 
@@ -73,11 +74,18 @@ at_exit() {
 _run_at_exit() {
     local status=$? k
     set +e
+    # A command that failed outside a check (set -e) is named.
+    if ((status != 0 && status != 77)) && [[ -z "$_said" && -n "$_last_error" ]]; then
+        echo "$test_name: stopped by a failed command, at $_last_error" >&2
+    fi
     for ((k = ${#_at_exit[@]} - 1; k >= 0; --k)); do
         eval "${_at_exit[k]}"
     done
     exit "$status"
 }
+_said="" _last_error=""
+set -E
+trap '_last_error="line $LINENO: $BASH_COMMAND"' ERR
 trap _run_at_exit EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
