@@ -37,12 +37,17 @@
 # The reproducibility checks build the same sources on two machines, as far
 # as one machine can play two:
 #   here     the sources' modes and times as this checkout has them;
-#            umask 022, TZ=UTC, LC_ALL=C, this user
+#            umask 022, a time zone 10 hours west of UTC, LC_ALL=C, this
+#            user
 #   another  a fresh clone's: modes under umask 077 (files 600, executables
 #            700), every time now, README.md and examples/ with CRLF line
 #            ends (as git's autocrlf checks text out); umask 077, a time
 #            zone 14 hours east of UTC, a UTF-8 locale, another HOME, and
 #            user nobody when the test runs as root
+# The time zones lie on either side of UTC since a zip's times cannot be
+# earlier than 1980-01-01 00:00, where a release dates its entries: a time
+# that depends on the zone falls before that, and is clamped to it, on one
+# side only.
 #   copy_for_machine here|another SOURCE_DIR DEST
 #                           copies the sources as that machine has them;
 #                           DEST lies in $work (make_work)
@@ -172,7 +177,7 @@ _other_locale() {
     done
     echo C
 }
-_other_tz='<+14>-14'
+_here_tz='<-10>+10' _other_tz='<+14>-14'
 
 copy_for_machine() {
     local machine=$1 dest=$3 user dir file
@@ -205,7 +210,7 @@ run_on_machine() {
     local machine=$1 dest=$2 user
     shift 2
     if [[ "$machine" == here ]]; then
-        (cd "$dest" && umask 022 && TZ=UTC LC_ALL=C "$@")
+        (cd "$dest" && umask 022 && TZ=$_here_tz LC_ALL=C "$@")
         return
     fi
     user=$(_other_user)
@@ -222,7 +227,7 @@ describe_machine() {
     local user
     user=$(_other_user)
     if [[ "$1" == here ]]; then
-        echo "this checkout's modes and times, umask 022, TZ=UTC, LC_ALL=C, user $(id -un)"
+        echo "this checkout's modes and times, umask 022, TZ=$_here_tz, LC_ALL=C, user $(id -un)"
     else
         echo "a fresh clone's modes under umask 077 and times of now, CRLF text," \
             "umask 077, TZ=$_other_tz, LC_ALL=$(_other_locale), user ${user:-$(id -un)}"
