@@ -5,7 +5,10 @@
 #   source "$(dirname "$0")/../lib.sh"
 #
 # Each line a test prints starts with test_name (the script's file name
-# until the test sets it), so a failure names the test and the check.
+# until the test sets it), so a failure names the test and the check. The
+# library traps EXIT, INT, TERM and HUP (a test adds to at_exit instead of
+# setting a trap of its own), and ERR with set -E, so that a command that
+# fails outside any check is named when the test stops.
 #
 #   fail MESSAGE...         says what broke, on stderr, and exits 1; a test
 #                           that has logs to show defines show_on_failure,
@@ -30,8 +33,8 @@
 #                           current folder
 #   copy_sources SOURCE_DIR DEST
 #                           copies the source tree into DEST (made if need
-#                           be), without build/, dist/ and .git, as a fresh
-#                           checkout has it
+#                           be), without build/, dist/ and .git, keeping
+#                           the modes and times the files have here
 #   lock_free PATH          whether no process holds the flock of PATH
 #
 # The reproducibility checks build the same sources on two machines, as far
