@@ -12,7 +12,10 @@
 #
 #   fail MESSAGE...         says what broke, on stderr, and exits 1; a test
 #                           that has logs to show defines show_on_failure,
-#                           which fail calls first
+#                           which fail calls first (as does a command that
+#                           fails outside any check)
+#   indented ITEM...        the items as the list that ends a fail message,
+#                           each on a line of its own, two blanks in
 #   skip REASON...          says why the test cannot run here and exits 77,
 #                           the SKIP_RETURN_CODE its CTest case sets
 #   at_exit COMMAND         runs the shell command COMMAND when the test
@@ -36,6 +39,8 @@
 #                           be), without build/, dist/ and .git, keeping
 #                           the modes and times the files have here
 #   lock_free PATH          whether no process holds the flock of PATH
+#   u16|u32 OFFSET FILE     the little-endian number in the 2 or 4 bytes at
+#                           byte OFFSET of FILE
 #
 # The reproducibility checks build the same sources on two machines, as far
 # as one machine can play two:
@@ -62,12 +67,20 @@
 test_name=$(basename "$0")
 
 fail() {
-    if declare -F show_on_failure >/dev/null; then
-        show_on_failure || true
-    fi
+    _show_logs
     echo "$test_name: $*" >&2
     _said=true
     exit 1
+}
+
+_show_logs() {
+    if declare -F show_on_failure >/dev/null; then
+        show_on_failure || true
+    fi
+}
+
+indented() {
+    printf '\n  %s' "$@"
 }
 
 skip() {
@@ -84,6 +97,7 @@ _run_at_exit() {
     set +e
     # A command that failed outside a check (set -e) is named.
     if ((status != 0 && status != 77)) && [[ -z "$_said" && -n "$_last_error" ]]; then
+        _show_logs
         echo "$test_name: stopped by a failed command, at $_last_error" >&2
     fi
     for ((k = ${#_at_exit[@]} - 1; k >= 0; --k)); do
@@ -163,6 +177,9 @@ copy_sources() {
 lock_free() {
     flock -n "$1" true
 }
+
+u16() { od -An -tu2 -j "$1" -N 2 "$2" | tr -d ' '; }
+u32() { od -An -tu4 -j "$1" -N 4 "$2" | tr -d ' '; }
 
 # The user, locale and time zone of the machine "another".
 _other_user() {
