@@ -211,9 +211,9 @@ copy_for_machine() {
     find "$dest" -type f -perm -u+x -exec chmod 700 {} +
     find "$dest" -type f ! -perm -u+x -exec chmod 600 {} +
     find "$dest" -exec touch -h {} +
+    mkdir "$dest.home"
     user=$(_other_user)
     if [[ -n "$user" ]]; then
-        mkdir "$dest.home"
         chown -R "$user:$(id -g "$user")" "$dest" "$dest.home"
         # The folders above the copy, up to $work, let that user through.
         dir=$(dirname "$dest")
@@ -221,8 +221,6 @@ copy_for_machine() {
             chmod o+x "$dir"
             dir=$(dirname "$dir")
         done
-    else
-        mkdir "$dest.home"
     fi
 }
 
