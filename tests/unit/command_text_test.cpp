@@ -1,3 +1,10 @@
+// The command text and the argument rule (intake/command_text.cpp) on the
+// host, each row a command line or text and what it must give: the text after
+// the program's name, in a single-byte code page and in code page 932, where
+// a quote may be a trail byte; the argument, its blanks, sign, digits and
+// 32-bit wrap; and the split into letter and argument. Each input sits in a
+// heap block of exactly its size, so a read past its terminator fails under
+// the address sanitizer.
 #include "intake/command_text.h"
 
 #include <gtest/gtest.h>

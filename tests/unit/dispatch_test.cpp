@@ -1,3 +1,8 @@
+// Whole runs of the core on the host, through the recording player link: each
+// row a raw command line and the exact messages the player must be sent, in
+// order, after the one lookup of its window; the same sends with no player;
+// every byte value as the letter, of which only the command table's send;
+// and the volume steps and the preset on their own.
 #include "remote/dispatch.h"
 
 #include <gtest/gtest.h>
