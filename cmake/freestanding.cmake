@@ -73,16 +73,20 @@ function(flick_freestanding_image target)
         # empty table, lld has no such option). Nothing refers to the pointer,
         # so --require-defined makes it a root of --gc-sections, in GNU ld and
         # lld alike (lld's -u would not keep it), and a link without it fails.
-        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/base_relocation.cpp)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/remote/image_base_win32.cpp)
         target_link_options(${target} PRIVATE -Wl,--require-defined,flick_image_base)
     endif()
     # No section writable: GNU ld makes .idata and .rsrc so by their names,
-    # which only a step after the link undoes (read-only-sections says why);
-    # lld makes them read-only itself.
+    # which only a step after the link undoes (finish-image says why); lld
+    # makes them read-only itself. The same step writes the checksum, which
+    # lld leaves 0 and a cleared flag makes wrong.
+    set(step ${PROJECT_SOURCE_DIR}/cmake/finish-image)
     if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
-        set(step ${PROJECT_SOURCE_DIR}/cmake/read-only-sections)
-        add_custom_command(TARGET ${target} POST_BUILD COMMAND ${step} $<TARGET_FILE:${target}> VERBATIM)
-        # A changed step links the image again, so that it runs on it.
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${step})
+        set(read_only .idata .rsrc)
+    else()
+        set(read_only)
     endif()
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${step} $<TARGET_FILE:${target}> ${read_only} VERBATIM)
+    # A changed step links the image again, so that it runs on it.
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${step})
 endfunction()
