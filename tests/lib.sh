@@ -39,6 +39,11 @@
 #                           be), without build/, dist/ and .git, keeping
 #                           the modes and times the files have here
 #   lock_free PATH          whether no process holds the flock of PATH
+#   shell_scripts SOURCE_DIR
+#                           the shell scripts of the sources, one a line,
+#                           relative and sorted: found by the first line (a
+#                           shebang naming sh or bash, or a "# shellcheck
+#                           shell=" directive), build/, dist/ and .git left out
 #   u16|u32 OFFSET FILE     the little-endian number in the 2 or 4 bytes at
 #                           byte OFFSET of FILE
 #
@@ -178,6 +183,16 @@ lock_free() {
     flock -n "$1" true
 }
 
+shell_scripts() {
+    local file first
+    while IFS= read -r -d '' file; do
+        first=$(head -n 1 "$1/$file" 2>/dev/null | tr -d '\0') || continue
+        if [[ "$first" =~ ^#!.*[/[:space:]](ba)?sh([[:space:]]|$) || "$first" =~ ^#[[:space:]]*shellcheck[[:space:]]+shell= ]]; then
+            echo "${file#./}"
+        fi
+    done < <(cd "$1" && find . \( -path ./build -o -path ./dist -o -path ./.git \) -prune -o -type f -print0 | sort -z)
+}
+
 u16() { od -An -tu2 -j "$1" -N 2 "$2" | tr -d ' '; }
 u32() { od -An -tu4 -j "$1" -N 4 "$2" | tr -d ' '; }
 
@@ -190,7 +205,7 @@ _other_user() {
 _other_locale() {
     local name
     for name in ja_JP.utf8 tr_TR.utf8 de_DE.utf8 C.utf8; do
-        if locale -a 2>/dev/null | grep -qx "$name"; then
+        if grep -qx "$name" <<<"$(locale -a 2>/dev/null)"; then
             echo "$name"
             return
         fi
