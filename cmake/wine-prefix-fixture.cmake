@@ -14,4 +14,8 @@ function(flick_add_wine_prefix_fixture label fixture prefix)
     set_tests_properties(${label}.wine.stop PROPERTIES FIXTURES_CLEANUP ${fixture})
     set_tests_properties(${label}.wine.start ${label}.wine.stop PROPERTIES
         ENVIRONMENT FLICK_WINEPREFIX=${prefix})
+    # Making a new prefix takes some 13 s here, ending its Wine a second or
+    # two; a start that waits for another run's hold waits within this too.
+    set_tests_properties(${label}.wine.start PROPERTIES TIMEOUT 180)
+    set_tests_properties(${label}.wine.stop PROPERTIES TIMEOUT 60)
 endfunction()

@@ -39,6 +39,11 @@
 #                           be), without build/, dist/ and .git, keeping
 #                           the modes and times the files have here
 #   lock_free PATH          whether no process holds the flock of PATH
+#   shell_scripts SOURCE_DIR
+#                           the shell scripts of the sources, one a line,
+#                           relative and sorted: found by the first line (a
+#                           shebang naming sh or bash, or a "# shellcheck
+#                           shell=" directive), build/, dist/ and .git left out
 #   u16|u32 OFFSET FILE     the little-endian number in the 2 or 4 bytes at
 #                           byte OFFSET of FILE
 #
@@ -60,7 +65,14 @@
 #                           copies the sources as that machine has them;
 #                           DEST lies in $work (make_work)
 #   run_on_machine here|another DEST COMMAND [ARG...]
-#                           runs the command in DEST as that machine would
+#                           runs the command in DEST as that machine would;
+#                           for another, only once DEST and the command's
+#                           environment are seen to differ from here's as
+#                           said (CRLF in README.md and examples/, no file
+#                           mode for group or others, umask 077, the time
+#                           zone east of UTC and here's west, the user when
+#                           run as root), and otherwise fails naming what
+#                           does not differ
 #   describe_machine here|another
 #                           one line: what the machine differs in
 
@@ -178,6 +190,16 @@ lock_free() {
     flock -n "$1" true
 }
 
+shell_scripts() {
+    local file first
+    while IFS= read -r -d '' file; do
+        first=$(head -n 1 "$1/$file" 2>/dev/null | tr -d '\0') || continue
+        if [[ "$first" =~ ^#!.*[/[:space:]](ba)?sh([[:space:]]|$) || "$first" =~ ^#[[:space:]]*shellcheck[[:space:]]+shell= ]]; then
+            echo "${file#./}"
+        fi
+    done < <(cd "$1" && find . \( -path ./build -o -path ./dist -o -path ./.git \) -prune -o -type f -print0 | sort -z)
+}
+
 u16() { od -An -tu2 -j "$1" -N 2 "$2" | tr -d ' '; }
 u32() { od -An -tu4 -j "$1" -N 4 "$2" | tr -d ' '; }
 
@@ -190,7 +212,7 @@ _other_user() {
 _other_locale() {
     local name
     for name in ja_JP.utf8 tr_TR.utf8 de_DE.utf8 C.utf8; do
-        if locale -a 2>/dev/null | grep -qx "$name"; then
+        if grep -qx "$name" <<<"$(locale -a 2>/dev/null)"; then
             echo "$name"
             return
         fi
@@ -225,6 +247,44 @@ copy_for_machine() {
 }
 
 run_on_machine() {
+    [[ "$1" == another ]] && _check_another "$2"
+    _on_machine "$@"
+}
+
+# What a command sees of its machine: the umask, the time zone's offset now,
+# the user.
+_probe_machine() {
+    _on_machine "$1" "$2" sh -c 'umask; date +%z; id -un'
+}
+
+_check_another() {
+    local dest=$1 file same=() here other user
+    for file in "$dest/README.md" "$dest"/examples/*; do
+        if [[ ! -s "$file" ]] || grep -q -v $'\r$' "$file"; then
+            same+=("the line ends of ${file#"$dest"/}, not CRLF on every line")
+        fi
+    done
+    if [[ -n "$(find "$dest" -perm /077 -print -quit)" ]]; then
+        same+=("the modes: $(find "$dest" -perm /077 -print -quit) lets group or others in")
+    fi
+    here=$(_probe_machine here "$dest") || fail "run_on_machine: the probe of here failed: $here"
+    other=$(_probe_machine another "$dest") || fail "run_on_machine: the probe of another failed: $other"
+    mapfile -t here <<<"$here"
+    mapfile -t other <<<"$other"
+    [[ "${other[0]}" == 0077 && "${here[0]}" == 0022 ]] ||
+        same+=("the umask: ${other[0]}, here ${here[0]}")
+    # The offsets lie on either side of UTC, other's east.
+    [[ "${other[1]}" == +* && "${other[1]}" != +0000 && "${here[1]}" == -* ]] ||
+        same+=("the time zone's offset: ${other[1]}, here ${here[1]}")
+    user=$(_other_user)
+    if [[ -n "$user" && "${other[2]}" == "${here[2]}" ]]; then
+        same+=("the user, ${other[2]}")
+    fi
+    ((${#same[@]} == 0)) ||
+        fail "the copy in $dest, as another machine has it, does not differ from here in:$(indented "${same[@]}")"
+}
+
+_on_machine() {
     local machine=$1 dest=$2 user
     shift 2
     if [[ "$machine" == here ]]; then

@@ -139,7 +139,7 @@ bool StartRun(const Options& options, Run& run, DWORD& error) {
         }
         error = GetLastError();
         std::fprintf(stderr, "launcher: cannot start %s (error %lu), try %d of %d\n",
-                     options.program, error, attempt, kStartAttempts);
+                     options.program, static_cast<unsigned long>(error), attempt, kStartAttempts);
         if (attempt < kStartAttempts) {
             Sleep(kStartRetryPauseMs);
         }
@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     }
     runs.resize(started);
     if (runs.empty()) {
-        std::printf("unstarted %lu error %lu\n", options.count, startError);
+        std::printf("unstarted %lu error %lu\n", options.count,
+                    static_cast<unsigned long>(startError));
         return 2;
     }
 
@@ -196,17 +197,19 @@ int main(int argc, char** argv) {
         if (!run.ended) {
             TerminateProcess(run.process.hProcess, 1);
             WaitForSingleObject(run.process.hProcess, INFINITE);
-            std::printf("timeout ms %lu\n", options.boundMs);
+            std::printf("timeout ms %lu\n", static_cast<unsigned long>(options.boundMs));
             status = 1;
         } else {
             DWORD exitCode = 0;
             GetExitCodeProcess(run.process.hProcess, &exitCode);
-            std::printf("exit %lu ms %llu\n", exitCode, run.endMs - run.startMs);
+            std::printf("exit %lu ms %llu\n", static_cast<unsigned long>(exitCode),
+                        static_cast<unsigned long long>(run.endMs - run.startMs));
         }
         CloseHandle(run.process.hProcess);
     }
     if (started < options.count) {
-        std::printf("unstarted %lu error %lu\n", options.count - started, startError);
+        std::printf("unstarted %lu error %lu\n", options.count - started,
+                    static_cast<unsigned long>(startError));
         status = 2;
     }
     std::fflush(stdout);

@@ -1,8 +1,8 @@
 // A stand-in for the platform's windows.h, for building flick's Windows
-// platform files (remote/*_win32.cpp) on the host. It declares what those
-// files use, and the send's other flags, as the Windows API documentation
-// gives them; the calls are defined by the host tests, which record each one
-// (tests/unit/recording_windows.h).
+// platform files (remote/*_win32.cpp), and the launcher test tool, on the
+// host. It declares what those files use, and the send's other flags, as
+// the Windows API documentation gives them; the calls are defined by the
+// host tests, which record each one (tests/unit/recording_windows.h).
 //
 // The types keep the documented sizes of both Windows builds: handles are
 // pointers, WPARAM is a pointer-sized unsigned integer and LPARAM and LRESULT
@@ -32,14 +32,18 @@ using PDWORD_PTR = DWORD_PTR*;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+using ULONGLONG = unsigned long long;
 using LPSTR = char*;
 using LPCSTR = const char*;
+using LPBYTE = BYTE*;
+using LPVOID = void*;
 
 // Handles are distinct pointer types, as a strict build declares them.
 struct HWND__;
 using HWND = HWND__*;
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
+using HANDLE = void*;
 
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
@@ -64,12 +68,60 @@ struct IMAGE_DOS_HEADER {
 };
 static_assert(sizeof(IMAGE_DOS_HEADER) == 0x40);
 
+// What the launcher (tools/launcher/) uses to start and wait for processes.
+struct SECURITY_ATTRIBUTES;
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+struct STARTUPINFOA {
+    DWORD cb;
+    LPSTR lpReserved;
+    LPSTR lpDesktop;
+    LPSTR lpTitle;
+    DWORD dwX;
+    DWORD dwY;
+    DWORD dwXSize;
+    DWORD dwYSize;
+    DWORD dwXCountChars;
+    DWORD dwYCountChars;
+    DWORD dwFillAttribute;
+    DWORD dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    LPBYTE lpReserved2;
+    HANDLE hStdInput;
+    HANDLE hStdOutput;
+    HANDLE hStdError;
+};
+using LPSTARTUPINFOA = STARTUPINFOA*;
+struct PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+};
+using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+
 extern "C" {
 
 // KERNEL32
 LPSTR WINAPI GetCommandLineA();
 BOOL WINAPI IsDBCSLeadByte(BYTE TestChar);
 [[noreturn]] void WINAPI ExitProcess(UINT uExitCode);
+BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
+                           LPSECURITY_ATTRIBUTES lpProcessAttributes,
+                           LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles,
+                           DWORD dwCreationFlags, LPVOID lpEnvironment, LPCSTR lpCurrentDirectory,
+                           LPSTARTUPINFOA lpStartupInfo,
+                           LPPROCESS_INFORMATION lpProcessInformation);
+DWORD WINAPI GetLastError();
+BOOL WINAPI CloseHandle(HANDLE hObject);
+DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, DWORD* lpExitCode);
+BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode);
+ULONGLONG WINAPI GetTickCount64();
+void WINAPI Sleep(DWORD dwMilliseconds);
 
 // USER32
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
