@@ -33,7 +33,7 @@
 
 script_name=$(basename "$0")
 # The script's own file, found before it changes folder.
-_script_file=$(cd "$(dirname "$0")" && pwd)/$script_name
+_script_file=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)/$script_name
 
 usage() {
     awk 'NR == 1 { next } /^#/ { sub(/^# ?/, ""); print; next } { exit }' "$_script_file"
