@@ -34,6 +34,8 @@
 #   windows_path PATH       PATH as a Windows program under Wine names it,
 #                           on drive Z:, a relative PATH taken from the
 #                           current folder
+#                           (these two are the scripts' own, from
+#                           scripts/lib.sh)
 #   copy_sources SOURCE_DIR DEST
 #                           copies the source tree into DEST (made if need
 #                           be), without build/, dist/ and .git, keeping
@@ -75,6 +77,8 @@
 #                           does not differ
 #   describe_machine here|another
 #                           one line: what the machine differs in
+
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 test_name=$(basename "$0")
 
@@ -165,19 +169,6 @@ ends_within() {
 }
 _job_ended() {
     ! kill -0 "$1" 2>/dev/null
-}
-
-running() {
-    local stat
-    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
-    [[ "${stat##*) }" != Z* ]]
-}
-
-windows_path() {
-    local path
-    path=$(realpath -m -- "$1")
-    path="Z:$path"
-    echo "${path//\//\\}"
 }
 
 copy_sources() {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/wine_session.h"
-#include "tests/unit/player_messages.h"
+#include "tests/player_messages.h"
 
 namespace {
 
@@ -18,13 +18,11 @@ using namespace player_messages;
 // Far above a run that is not kept waiting (tens of ms), well below one
 // send's full 5 s wait.
 constexpr std::uint64_t kAtOnceMs = 2000;
-// How long one send may wait for a player that does not answer.
-constexpr std::uint64_t kSendWaitMs = 5000;
 // A run that waited out one send in full: the 5 s wait and Wine's start and
 // end of the process around it, measured at 5.05 to 5.08 s, and at most
 // 5.21 s with every CPU busy with four times its share. A send that waits
 // longer than about 5.5 s fails it.
-constexpr std::uint64_t kOneWaitBoundMs = kSendWaitMs + 600;
+constexpr std::uint64_t kOneWaitBoundMs = kSendBoundMs + 600;
 
 // Also prints the slowest run's time, which is what the bounds are about.
 void ExpectEndedBetween(const LaunchResult& launch, std::uint64_t atLeastMs, std::uint64_t boundMs,
@@ -103,9 +101,10 @@ TEST(SlowPlayer, AVolumeRunEndsOnceEveryStepIsHandled) {
 // send waits its 5 s in full, then gives up and is not made again (the
 // player would handle it inside its loop at once).
 TEST(ModalPlayer, ASendWaitsOutTheBoundOnceAndIsNotRetried) {
-    const Player player({"--modal-ms", std::to_string(2 * kSendWaitMs)});
+    const Player player({"--modal-ms", std::to_string(2 * kSendBoundMs)});
     ASSERT_EQ(player.failure, "");
-    ExpectEndedBetween(LaunchFlick("flick.exe p", {.boundMs = 60000}), kSendWaitMs, kOneWaitBoundMs,
+    ExpectEndedBetween(LaunchFlick("flick.exe p", {.boundMs = 60000}), kSendBoundMs,
+                       kOneWaitBoundMs,
                        "flick.exe p against a player in a loop of its own for 10 s");
     EXPECT_EQ(LoggedMessages(player), std::vector<PlayerMessage>{kPause});
 }

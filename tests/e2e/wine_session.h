@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/player_messages.h"
+#include "tests/player_messages.h"
 
 // A running stand-in player and the files it writes. It is started when
 // the handle is made and ended, its folder removed, when the handle goes:

@@ -15,8 +15,8 @@
 
 #include "intake/command_text.h"
 #include "remote/volume.h"
+#include "tests/player_messages.h"
 #include "tests/unit/code_page_932.h"
-#include "tests/unit/player_messages.h"
 #include "tests/unit/recording_player_link.h"
 
 namespace {

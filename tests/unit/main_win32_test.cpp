@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/player_messages.h"
 #include "tests/unit/code_page_932.h"
-#include "tests/unit/player_messages.h"
 #include "tests/unit/recording_windows.h"
 
 namespace {
@@ -96,13 +96,13 @@ TEST(MainWin32, ARunEndsByExitProcessZeroAsItsLastCall) {
         EXPECT_EQ(order, ExpectedOrder(c.sent.size()));
         EXPECT_EQ(record.exitCodes, std::vector<UINT>{0});
         ASSERT_EQ(record.lookups.size(), 1u);
-        EXPECT_EQ(record.lookups[0].className, std::optional<std::string>("Winamp v1.x"));
+        EXPECT_EQ(record.lookups[0].className, std::optional<std::string>(kPlayerWindowClass));
         EXPECT_EQ(record.lookups[0].windowName, std::nullopt);
         std::vector<PlayerMessage> sent;
         for (const RecordedSend& send : record.sends) {
             EXPECT_EQ(send.window, c.player);
-            EXPECT_EQ(send.flags, 0x0002u);
-            EXPECT_EQ(send.timeoutMs, 5000u);
+            EXPECT_EQ(send.flags, kAbortIfHung);
+            EXPECT_EQ(send.timeoutMs, kSendBoundMs);
             sent.push_back(send.message);
         }
         EXPECT_EQ(sent, c.sent);

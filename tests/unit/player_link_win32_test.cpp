@@ -2,8 +2,7 @@
 // against the stand-in windows.h, call by call: what Wine cannot show, since
 // it ignores the send's flags. One lookup, by the player's class and no
 // window name. Every send is SendMessageTimeoutA with SMTO_ABORTIFHUNG alone
-// (with SMTO_NOTIMEOUTIFNOTHUNG a player in a modal dialog would keep flick
-// waiting as long as the dialog is open) and a 5000 ms bound, to the handle
+// and the send's bound (tests/player_messages.h says why), to the handle
 // the lookup gave, with the message's words as the platform's types carry
 // them: a request's value zero-extended on x64. A failed send is not made again.
 #include <windows.h>
@@ -17,7 +16,7 @@
 #include <vector>
 
 #include "remote/player_link.h"
-#include "tests/unit/player_messages.h"
+#include "tests/player_messages.h"
 #include "tests/unit/recording_windows.h"
 
 namespace {
@@ -30,9 +29,6 @@ static_assert(std::is_pointer_v<HWND>);
 static_assert(std::is_unsigned_v<WPARAM> && sizeof(WPARAM) == sizeof(void*));
 static_assert(std::is_signed_v<LPARAM> && sizeof(LPARAM) == sizeof(void*));
 static_assert(std::is_unsigned_v<UINT> && sizeof(UINT) == 4);
-
-constexpr UINT kAbortIfHung = 0x0002;  // SMTO_ABORTIFHUNG, as documented
-constexpr UINT kSendBoundMs = 5000;
 
 HWND const kPlayer = reinterpret_cast<HWND>(std::uintptr_t{0x5a17});
 
@@ -57,7 +53,7 @@ TEST(PlayerLinkWin32, LooksUpThePlayerOnceByItsClassWithNoWindowName) {
         const Win32Record& record = RecordedWin32Calls();
         EXPECT_EQ(record.order, std::vector<Win32Function>{Win32Function::kFindWindowA});
         ASSERT_EQ(record.lookups.size(), 1u);
-        EXPECT_EQ(record.lookups[0].className, std::optional<std::string>("Winamp v1.x"));
+        EXPECT_EQ(record.lookups[0].className, std::optional<std::string>(kPlayerWindowClass));
         EXPECT_EQ(record.lookups[0].windowName, std::nullopt) << "the title must be a null pointer";
     }
 }

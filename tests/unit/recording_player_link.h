@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "remote/player_link.h"
-#include "tests/unit/player_messages.h"
+#include "tests/player_messages.h"
 
 // One call on the link: the lookup, or a send of a message to a window.
 struct LinkCall {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/player_messages.h"
+#include "tests/player_messages.h"
 
 enum class Win32Function : std::uint8_t {
     kGetCommandLineA,

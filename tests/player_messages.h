@@ -1,8 +1,10 @@
-// The messages the player is sent, as every test spells them: the recording
-// player link, the USER32 link against the stand-in windows.h and the real
-// executables under Wine all give what a run sent as a list of these. Every
-// number is written out here, as the player defines it, and never taken from
-// flick's own table: a typo on either side then fails a test.
+// The player and the messages it is sent, as every test spells them: the
+// recording player link, the USER32 link against the stand-in windows.h and
+// the real executables under Wine all give what a run sent as a list of
+// these, and check the lookup's class and each send's flags and bound against
+// the constants here. Every number is written out here, as the player and the
+// platform define it, and never taken from flick's own table: a typo on
+// either side then fails a test.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,16 @@
 #include <vector>
 
 namespace player_messages {
+
+// The class of the player's main window, which the lookup names.
+constexpr char kPlayerWindowClass[] = "Winamp v1.x";
+
+// Every send waits for the player at most this long, and not at all once
+// Windows counts it as hung: SendMessageTimeoutA's flags SMTO_ABORTIFHUNG
+// alone, as documented (with SMTO_NOTIMEOUTIFNOTHUNG a player in a modal
+// dialog would keep flick waiting as long as the dialog is open).
+constexpr std::uint32_t kSendBoundMs = 5000;
+constexpr std::uint32_t kAbortIfHung = 0x0002;  // SMTO_ABORTIFHUNG
 
 constexpr std::uint32_t kWmCommand = 0x0111;  // WM_COMMAND
 constexpr std::uint32_t kWmUser = 0x0400;     // WM_USER
