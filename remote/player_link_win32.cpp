@@ -3,16 +3,14 @@
 
 #include "remote/player_link.h"
 #include "remote/player_protocol.h"
+#include "remote/player_send_win32.h"
 
 namespace {
 
-// A player that has stopped handling messages must not hang the caller: each
-// send waits at most this long, and none at all once Windows counts the
-// player's thread as hung. The result is not looked at and nothing is retried.
-constexpr UINT kSendBoundMs = 5000;
-
+// Bounded as remote/player_send_win32.h says. The result is not looked at and
+// nothing is retried.
 void Send(PlayerWindow window, UINT message, WPARAM wParam, LPARAM lParam) {
-    SendMessageTimeoutA(static_cast<HWND>(window), message, wParam, lParam, SMTO_ABORTIFHUNG,
+    SendMessageTimeoutA(static_cast<HWND>(window), message, wParam, lParam, kSendFlags,
                         kSendBoundMs, nullptr);
 }
 
