@@ -87,7 +87,7 @@ void AppendGroup(Line& line, const MessageGroup& group) {
 // What flick does with the letter and argument, by running the command
 // table with sends that are only planned.
 void PlanCommand(SendReport& plan, unsigned char letter, std::int32_t argument) {
-    StartReport(plan, nullptr, false);
+    StartReport(plan, nullptr, false, 0);
     DispatchCommand(letter, argument, &plan);
 }
 
@@ -425,7 +425,7 @@ std::uint32_t Check(const char* commandText) {
     ReportWine();
 
     SendReport report;
-    StartReport(report, window, true);
+    StartReport(report, window, true, plan.plan.total);
     DispatchCommand(command.letter, command.argument, &report);
     FinishSends(report);
     ReportSends(report);

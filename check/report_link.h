@@ -10,13 +10,14 @@
 #include "check/diagnosis.h"
 
 struct SendReport {
-    bool sendForReal;  // false: the sends are only planned, none made
-    void* window;      // the player window's handle, empty when none exists
-    SendPlan plan;     // every send, planned or made, in groups
+    bool sendForReal;       // false: the sends are only planned, none made
+    void* window;           // the player window's handle, empty when none exists
+    SendPlan plan;          // every send, planned or made, in groups
+    std::uint32_t planned;  // how many sends the run makes in all, from a planning run
     std::uint32_t answered;
     std::uint32_t failed;
     std::uint32_t slowestMs;  // of the answered sends
-    // Failures in a row of the same kind are reported as one line, once the
+    // Failures in a row of the same kind and message are reported as one line, once the
     // row ends (FinishSends reports the last one).
     std::uint32_t rowFirst;  // the row's first send, counted from 1; 0: no row open
     std::uint32_t rowLast;
@@ -28,7 +29,7 @@ struct SendReport {
 };
 
 // A report for a run that sends to the window, or (sendForReal false) only
-// plans what it would send.
-void StartReport(SendReport& report, void* window, bool sendForReal);
+// plans what it would send; planned is what a planning run counted (0 for it).
+void StartReport(SendReport& report, void* window, bool sendForReal, std::uint32_t planned);
 // Reports the failures not yet reported.
 void FinishSends(SendReport& report);

@@ -27,7 +27,7 @@ void ReportRow(SendReport& report) {
         AppendUnsigned(line, report.rowLast);
     }
     Append(line, " of ");
-    AppendUnsigned(line, report.plan.total);
+    AppendUnsigned(line, report.planned);
     Append(line, " (");
     Append(line, DescribeMessage(report.rowMessage, report.rowWParam));
     Append(line, "): ");
@@ -69,7 +69,7 @@ void Send(PlayerWindow window, UINT message, WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (report.rowFirst != 0 && report.rowOutcome == outcome && report.rowError == error &&
-        report.rowLast + 1 == index) {
+        report.rowMessage == message && report.rowWParam == wParam && report.rowLast + 1 == index) {
         report.rowLast = index;
         return;
     }
@@ -85,8 +85,9 @@ void Send(PlayerWindow window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void StartReport(SendReport& report, void* window, bool sendForReal) {
+void StartReport(SendReport& report, void* window, bool sendForReal, std::uint32_t planned) {
     report.sendForReal = sendForReal;
+    report.planned = planned;
     report.window = window;
     StartPlan(report.plan);
     report.answered = 0;
