@@ -107,7 +107,7 @@ void FinishSends(SendReport& report) {
 }
 
 PlayerWindow FindPlayerWindow() {
-    return FindWindowA(kPlayerWindowClass, nullptr);
+    return FindFirstPlayerWindow();
 }
 
 void SendPlayerCommand(PlayerWindow window, std::uint16_t command, std::int32_t lParam) {
@@ -115,6 +115,5 @@ void SendPlayerCommand(PlayerWindow window, std::uint16_t command, std::int32_t 
 }
 
 void SendPlayerRequest(PlayerWindow window, std::int32_t value, std::int32_t request) {
-    // As flick's link: the value's 32-bit pattern, zero-extended on x64.
-    Send(window, kRequestMessage, static_cast<std::uint32_t>(value), request);
+    Send(window, kRequestMessage, RequestWParam(value), request);
 }

@@ -17,7 +17,7 @@ void Send(PlayerWindow window, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 PlayerWindow FindPlayerWindow() {
-    return FindWindowA(kPlayerWindowClass, nullptr);
+    return FindFirstPlayerWindow();
 }
 
 void SendPlayerCommand(PlayerWindow window, std::uint16_t command, std::int32_t lParam) {
@@ -25,7 +25,5 @@ void SendPlayerCommand(PlayerWindow window, std::uint16_t command, std::int32_t 
 }
 
 void SendPlayerRequest(PlayerWindow window, std::int32_t value, std::int32_t request) {
-    // The value goes as its 32-bit pattern, zero-extended on x64: j-5 gives
-    // wParam 0xFFFFFFFB on both builds.
-    Send(window, kRequestMessage, static_cast<std::uint32_t>(value), request);
+    Send(window, kRequestMessage, RequestWParam(value), request);
 }
