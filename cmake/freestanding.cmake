@@ -1,5 +1,6 @@
 # A Windows executable with no C or C++ runtime: its own entry point, only
-# KERNEL32 and USER32 imported, no timestamp, and a PE header whose promises
+# KERNEL32 and USER32 imported (and what an image links itself, as
+# flick-check does ADVAPI32), no timestamp, and a PE header whose promises
 # are set here rather than left to the linker's defaults, which differ
 # between GNU ld and lld (tests/release/check-binary checks them).
 add_library(flick_freestanding INTERFACE)
@@ -7,7 +8,10 @@ target_compile_options(flick_freestanding INTERFACE
     -Os -ffreestanding -fno-exceptions -fno-rtti -fno-stack-protector -fno-ident
     -ffunction-sections -fdata-sections -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 target_link_options(flick_freestanding INTERFACE
-    -nostdlib -nostartfiles -mwindows -s
+    -nostdlib -nostartfiles -s
+    # flick is a GUI program (add_executable WIN32), so that no console opens;
+    # flick-check a console one, so that its lines show where it is started.
+    $<IF:$<BOOL:$<TARGET_PROPERTY:WIN32_EXECUTABLE>>,-mwindows,-mconsole>
     -Wl,--gc-sections -Wl,--no-insert-timestamp
     # GNU ld may add a build id; lld's MinGW driver adds none and knows no option for it.
     $<$<CXX_COMPILER_ID:GNU>:-Wl,--build-id=none>
@@ -29,6 +33,8 @@ target_link_libraries(flick_freestanding INTERFACE kernel32 user32)
 # to run on. Every function it imports has been there since Windows 95 and
 # NT 4, so it is the oldest Windows of each architecture that the toolchain
 # targets: XP (5.01), and XP x64 (5.02).
+# The entry point by the subsystem's name for it.
+set(flick_entry $<IF:$<BOOL:$<TARGET_PROPERTY:WIN32_EXECUTABLE>>,WinMainCRTStartup,mainCRTStartup>)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(flick_windows_version 5 2)
     # The whole 64-bit address space for ASLR, which needs an image that takes
@@ -38,14 +44,14 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     # another, as the x64 calling convention requires: debuggers, profilers
     # and crash reports walk the stack with it.
     target_compile_options(flick_freestanding INTERFACE -fasynchronous-unwind-tables)
-    target_link_options(flick_freestanding INTERFACE -Wl,--high-entropy-va -Wl,--entry,WinMainCRTStartup
+    target_link_options(flick_freestanding INTERFACE -Wl,--high-entropy-va -Wl,--entry,${flick_entry}
                         $<$<NOT:$<CXX_COMPILER_ID:GNU>>:-Wl,--large-address-aware>)
 else()
     set(flick_windows_version 5 1)
     # x86 unwinds through frame chains and SEH registrations, not tables, and
     # flick registers no handler: no tables, and NO_SEH says so.
     target_compile_options(flick_freestanding INTERFACE -fno-asynchronous-unwind-tables -fno-unwind-tables)
-    target_link_options(flick_freestanding INTERFACE -Wl,--no-seh -Wl,--entry,_WinMainCRTStartup)
+    target_link_options(flick_freestanding INTERFACE -Wl,--no-seh -Wl,--entry,_${flick_entry})
     # Code for the oldest CPU that Windows XP runs on, the Pentium: no cmov
     # (Pentium Pro), no MMX or SSE. GNU as is told too, so that it refuses any
     # later instruction, even in inline assembly (clang's assembler does not

@@ -3,23 +3,21 @@
 
 #include "remote/player_link.h"
 #include "remote/player_protocol.h"
+#include "remote/player_send_win32.h"
 
 namespace {
 
-// A player that has stopped handling messages must not hang the caller: each
-// send waits at most this long, and none at all once Windows counts the
-// player's thread as hung. The result is not looked at and nothing is retried.
-constexpr UINT kSendBoundMs = 5000;
-
+// Bounded as remote/player_send_win32.h says. The result is not looked at and
+// nothing is retried.
 void Send(PlayerWindow window, UINT message, WPARAM wParam, LPARAM lParam) {
-    SendMessageTimeoutA(static_cast<HWND>(window), message, wParam, lParam, SMTO_ABORTIFHUNG,
+    SendMessageTimeoutA(static_cast<HWND>(window), message, wParam, lParam, kSendFlags,
                         kSendBoundMs, nullptr);
 }
 
 }  // namespace
 
 PlayerWindow FindPlayerWindow() {
-    return FindWindowA(kPlayerWindowClass, nullptr);
+    return FindFirstPlayerWindow();
 }
 
 void SendPlayerCommand(PlayerWindow window, std::uint16_t command, std::int32_t lParam) {
@@ -27,7 +25,5 @@ void SendPlayerCommand(PlayerWindow window, std::uint16_t command, std::int32_t 
 }
 
 void SendPlayerRequest(PlayerWindow window, std::int32_t value, std::int32_t request) {
-    // The value goes as its 32-bit pattern, zero-extended on x64: j-5 gives
-    // wParam 0xFFFFFFFB on both builds.
-    Send(window, kRequestMessage, static_cast<std::uint32_t>(value), request);
+    Send(window, kRequestMessage, RequestWParam(value), request);
 }

@@ -152,8 +152,9 @@ std::string CheckEnvironment() {
     if (FlickBuild().empty() || PlayerBuild().empty()) {
         return "FLICK_E2E_FLICK_BUILD and FLICK_E2E_PLAYER_BUILD must name build folders";
     }
-    for (const std::string& program : {FlickBuild() + "/flick.exe", FlickBuild() + "/launcher.exe",
-                                       PlayerBuild() + "/standin-player.exe"}) {
+    for (const std::string& program :
+         {FlickBuild() + "/flick.exe", FlickBuild() + "/launcher.exe",
+          FlickBuild() + "/flick-check.exe", PlayerBuild() + "/standin-player.exe"}) {
         if (!fs::exists(program)) {
             return program + " is missing; build it first (scripts/build)";
         }
@@ -362,4 +363,43 @@ LaunchResult LaunchFlick(const std::string& commandLine, const LaunchOptions& op
                      result.failure.c_str());
     }
     return result;
+}
+
+CheckRun RunFlickCheck(const std::string& command, unsigned boundMs) {
+    CheckRun run;
+    run.failure = CheckEnvironment();
+    if (!run.failure.empty()) {
+        return run;
+    }
+    const std::string folder = MakeFolder();
+    if (folder.empty()) {
+        run.failure = "cannot make a temporary folder";
+        return run;
+    }
+    std::vector<std::string> arguments = {FlickBuild() + "/flick-check.exe"};
+    if (!command.empty()) {
+        arguments.push_back(command);
+    }
+    const auto start = Clock::now();
+    const pid_t pid = SpawnWine(arguments, {}, folder + "/output", folder + "/errors");
+    run.status = pid == -1 ? -1 : WaitBounded(pid, std::chrono::milliseconds(boundMs));
+    run.ms = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    std::istringstream lines(ReadWhole(folder + "/output"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        run.lines.push_back(line);
+    }
+    if (pid == -1) {
+        run.failure = "cannot start wine";
+    } else if (run.status == -1) {
+        run.failure = "flick-check did not end within " + std::to_string(boundMs) +
+                      " ms: " + ReadWhole(folder + "/errors");
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return run;
 }

@@ -66,5 +66,17 @@ struct LaunchOptions {
 // bytes, through the launcher, and waits for all of them.
 LaunchResult LaunchFlick(const std::string& commandLine, const LaunchOptions& options = {});
 
+// How one run of flick-check.exe ended: its exit status and its lines.
+struct CheckRun {
+    std::string failure;  // empty when it ran and ended by itself
+    int status = -1;
+    std::uint64_t ms = 0;
+    std::vector<std::string> lines;  // its standard output, without the line ends
+};
+
+// Runs flick-check.exe of FLICK_E2E_FLICK_BUILD under Wine, with the command
+// as its one argument (none when empty), and waits for it within boundMs.
+CheckRun RunFlickCheck(const std::string& command, unsigned boundMs = 30000);
+
 // The problem with the environment, if any: a missing variable or program.
 std::string CheckEnvironment();

@@ -129,3 +129,67 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
                                    UINT uTimeout, PDWORD_PTR lpdwResult);
 
 }  // extern "C"
+
+// What flick-check's platform files use besides (check/*_win32.cpp), as
+// documented for both Windows builds.
+#if !defined(__i386__)
+#define __cdecl
+#endif
+
+using UCHAR = unsigned char;
+using PUCHAR = UCHAR*;
+using PDWORD = DWORD*;
+using LPDWORD = DWORD*;
+using LPCVOID = const void*;
+using HANDLE = void*;
+using HMODULE = HINSTANCE;
+using PSID = void*;
+using INT_PTR = std::intptr_t;
+using FARPROC = INT_PTR(WINAPI*)();
+struct OVERLAPPED;
+using LPOVERLAPPED = OVERLAPPED*;
+
+constexpr UINT MAX_PATH = 260;
+constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
+
+struct SID_AND_ATTRIBUTES {
+    PSID Sid;
+    DWORD Attributes;
+};
+
+// Only the classes' numbers matter: a program names the one it asks for.
+enum TOKEN_INFORMATION_CLASS : int {};
+
+extern "C" {
+
+// KERNEL32
+HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
+DWORD WINAPI GetLastError();
+void WINAPI SetLastError(DWORD dwErrCode);
+DWORD WINAPI GetTickCount();
+HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
+BOOL WINAPI CloseHandle(HANDLE hObject);
+HANDLE WINAPI GetCurrentProcess();
+DWORD WINAPI GetCurrentProcessId();
+BOOL WINAPI ProcessIdToSessionId(DWORD dwProcessId, DWORD* pSessionId);
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
+
+// USER32
+HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass,
+                          LPCSTR lpszWindow);
+DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+
+// ADVAPI32
+BOOL WINAPI OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, HANDLE* TokenHandle);
+BOOL WINAPI GetTokenInformation(HANDLE TokenHandle, TOKEN_INFORMATION_CLASS TokenInformationClass,
+                                void* TokenInformation, DWORD TokenInformationLength,
+                                PDWORD ReturnLength);
+PUCHAR WINAPI GetSidSubAuthorityCount(PSID pSid);
+PDWORD WINAPI GetSidSubAuthority(PSID pSid, DWORD nSubAuthority);
+BOOL WINAPI GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer);
+
+}  // extern "C"
