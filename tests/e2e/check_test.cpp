@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/wine_session.h"
-#include "tests/unit/player_messages.h"
+#include "tests/player_messages.h"
 
 namespace {
 

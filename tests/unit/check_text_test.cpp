@@ -10,6 +10,7 @@
 
 #include "check/diagnosis.h"
 #include "check/line_text.h"
+#include "tests/player_messages.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST(CheckDiagnosis, NamesWhatBecameOfASend) {
     };
     for (const SendCase& c : cases) {
         SCOPED_TRACE("error " + std::to_string(c.error) + " after " + std::to_string(c.elapsedMs));
-        EXPECT_EQ(ClassifySend(c.answered, c.error, c.elapsedMs, 5000), c.expected);
+        EXPECT_EQ(ClassifySend(c.answered, c.error, c.elapsedMs, player_messages::kSendBoundMs), c.expected);
     }
 }
 

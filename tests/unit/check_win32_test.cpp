@@ -15,14 +15,12 @@
 #include <vector>
 
 #include "tests/unit/check_windows.h"
-#include "tests/unit/player_messages.h"
+#include "tests/player_messages.h"
 
 namespace {
 
 using namespace player_messages;
 
-constexpr UINT kAbortIfHung = 0x0002;  // SMTO_ABORTIFHUNG, as documented
-constexpr UINT kSendBoundMs = 5000;
 constexpr DWORD kQueryLimited = 0x1000;  // PROCESS_QUERY_LIMITED_INFORMATION
 constexpr DWORD kQuery = 0x0400;         // PROCESS_QUERY_INFORMATION
 
@@ -227,7 +225,7 @@ TEST(CheckWin32, NamesEachCauseAndSendsAsFlickDoes) {
         EXPECT_EQ(record.openAccess, row.openAccess);
         EXPECT_EQ(record.openHandles, 0) << "a process or token handle was left open";
         ASSERT_FALSE(record.lookupsMade.empty());
-        EXPECT_EQ(record.lookupsMade[0], "Winamp v1.x");
+        EXPECT_EQ(record.lookupsMade[0], kPlayerWindowClass);
     }
 }
 

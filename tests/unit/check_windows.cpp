@@ -112,7 +112,7 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
     Machine& m = TheMachine();
     m.record.lookupsMade.push_back(lpClassName == nullptr ? "(null)" : lpClassName);
     if (lpWindowName != nullptr || m.system.windows.empty() || lpClassName == nullptr ||
-        std::strcmp(lpClassName, "Winamp v1.x") != 0) {
+        std::strcmp(lpClassName, player_messages::kPlayerWindowClass) != 0) {
         return nullptr;
     }
     return m.system.windows[0].handle;
@@ -123,7 +123,7 @@ HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass
     Machine& m = TheMachine();
     m.record.lookupsMade.push_back(lpszClass == nullptr ? "(null)" : lpszClass);
     if (hWndParent != nullptr || lpszWindow != nullptr || lpszClass == nullptr ||
-        std::strcmp(lpszClass, "Winamp v1.x") != 0) {
+        std::strcmp(lpszClass, player_messages::kPlayerWindowClass) != 0) {
         return nullptr;
     }
     bool after = hWndChildAfter == nullptr;

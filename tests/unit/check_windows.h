@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/player_messages.h"
+#include "tests/player_messages.h"
 
 struct CheckProcess {
     DWORD id;
