@@ -118,10 +118,11 @@ bool ArgumentWraps(const char* commandText) {
     if (*commandText == 0) {
         return false;
     }
-    // Blanks, then at most one sign, then the digits: anything else before
+    // White space as the argument rule reads it (tab to carriage return, and
+    // blank), then at most one sign, then the digits: anything else before
     // the digits and the number is not read at all.
     const char* p = commandText + 1;
-    while (*p == ' ' || *p == '\t') {
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
         ++p;
     }
     const bool negative = *p == '-';

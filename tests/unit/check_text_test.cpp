@@ -142,7 +142,8 @@ TEST(CheckDiagnosis, NamesWhatBecameOfASend) {
     };
     for (const SendCase& c : cases) {
         SCOPED_TRACE("error " + std::to_string(c.error) + " after " + std::to_string(c.elapsedMs));
-        EXPECT_EQ(ClassifySend(c.answered, c.error, c.elapsedMs, player_messages::kSendBoundMs), c.expected);
+        EXPECT_EQ(ClassifySend(c.answered, c.error, c.elapsedMs, player_messages::kSendBoundMs),
+                  c.expected);
     }
 }
 
@@ -158,6 +159,8 @@ TEST(CheckDiagnosis, TellsANumberThatWrapsIn32Bits) {
         {"v4294967295", true},
         {"v+2147483648", true},
         {"j  4294967296", true},
+        {"v\r\n\v\f 4294967296", true},  // the white space the argument rule skips
+        {"v\2404294967296", false},      // a byte above 127 (0xA0) is none
         {"v00000000002147483647", false},
         {"v99999999999999999999999", true},
         {"v", false},

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/check_windows.h"
 #include "tests/player_messages.h"
+#include "tests/unit/check_windows.h"
 
 namespace {
 
