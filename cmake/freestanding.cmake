@@ -96,3 +96,26 @@ function(flick_freestanding_image target)
     # A changed step links the image again, so that it runs on it.
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${step})
 endfunction()
+
+# An image and the same objects linked again at another base,
+# <target>-rebased, which only the release checks use: every byte that
+# differs between the two must be one that the relocation table names.
+#   flick_add_image(<target> [WIN32] SOURCES <source>... [LIBRARIES <library>...])
+# WIN32 makes a GUI program; without it, a console one.
+function(flick_add_image target)
+    cmake_parse_arguments(PARSE_ARGV 1 image "WIN32" "" "SOURCES;LIBRARIES")
+    set(kind)
+    if(image_WIN32)
+        set(kind WIN32)
+    endif()
+    foreach(name ${target} ${target}-rebased)
+        add_executable(${name} ${kind} ${image_SOURCES})
+        target_link_libraries(${name} PRIVATE flick_warnings flick_freestanding ${image_LIBRARIES})
+        flick_freestanding_image(${name})
+    endforeach()
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        target_link_options(${target}-rebased PRIVATE -Wl,--image-base,0x12345670000)
+    else()
+        target_link_options(${target}-rebased PRIVATE -Wl,--image-base,0x12340000)
+    endif()
+endfunction()
