@@ -1,8 +1,9 @@
 // A stand-in for the platform's windows.h, for building flick's Windows
-// platform files (remote/*_win32.cpp), and the launcher test tool, on the
-// host. It declares what those files use, and the send's other flags, as
-// the Windows API documentation gives them; the calls are defined by the
-// host tests, which record each one (tests/unit/recording_windows.h).
+// platform files (remote/*_win32.cpp), flick-check's (check/*_win32.cpp)
+// and the launcher test tool, on the host. It declares what those files
+// use, and the send's other flags, as the Windows API documentation gives
+// them; the calls are defined by the host tests, which record each one
+// (tests/unit/recording_windows.h, tests/unit/check_windows.h).
 //
 // The types keep the documented sizes of both Windows builds: handles are
 // pointers, WPARAM is a pointer-sized unsigned integer and LPARAM and LRESULT
@@ -130,8 +131,8 @@ LRESULT WINAPI SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
 
 }  // extern "C"
 
-// What flick-check's platform files use besides (check/*_win32.cpp), as
-// documented for both Windows builds.
+// What flick-check's platform files use besides, as documented for both
+// Windows builds.
 #if !defined(__i386__)
 #define __cdecl
 #endif
@@ -141,7 +142,6 @@ using PUCHAR = UCHAR*;
 using PDWORD = DWORD*;
 using LPDWORD = DWORD*;
 using LPCVOID = const void*;
-using HANDLE = void*;
 using HMODULE = HINSTANCE;
 using PSID = void*;
 using INT_PTR = std::intptr_t;
@@ -166,13 +166,11 @@ extern "C" {
 HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
-DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD dwErrCode);
 DWORD WINAPI GetTickCount();
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
-BOOL WINAPI CloseHandle(HANDLE hObject);
 HANDLE WINAPI GetCurrentProcess();
 DWORD WINAPI GetCurrentProcessId();
 BOOL WINAPI ProcessIdToSessionId(DWORD dwProcessId, DWORD* pSessionId);
