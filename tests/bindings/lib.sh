@@ -246,6 +246,7 @@ _ended() {
 
 show_on_failure() {
     local log
+    [[ -n ${work:-} ]] || return 0   # a check before begin_run: nothing ran
     echo "--- what the player received:" >&2
     cat "$work/player.log" >&2 2>/dev/null || true
     for log in "$work"/*.log; do
