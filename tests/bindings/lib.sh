@@ -8,7 +8,8 @@
 # as shipped with only their two paths replaced (the prefix by PREFIX, a
 # prefix the test has to itself; flick.exe by BUILD/flick.exe), the Windows
 # build whose flick.exe, launcher.exe and standin-player.exe (the player) it
-# runs, and how many times each binding is pressed (3 by default).
+# runs, and, for a daemon's test, how many times each binding is pressed (3
+# by default).
 #
 #   bindings                the rows of bindings.table, the bindings every
 #                           example holds, in the order they are pressed
@@ -39,10 +40,10 @@
 #   EXPECTED, flick_ended   what the player received, and whether every
 #                           flick a binding started has ended
 #
-# The two daemons' tests also define probe (presses the test's own binding, one that
-# appends a line to $work/probe: neither daemon says when it is ready, nor
-# when it has run every command of a held button) and press CONTROL (one
-# press of a key or button); then:
+# The two daemons' tests also define probe (presses the test's own
+# binding, one that appends a line to $work/probe: neither daemon says when
+# it is ready, nor when it has run every command of a held button) and
+# press CONTROL (one press of a key or button); then:
 #   wait_ready              until the daemon runs the probe's command
 #   press_every_binding FIELD
 #                           presses every binding ROUNDS times, by its
