@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/wine_session.h"
+#include "tests/e2e/windows_session.h"
 #include "tests/player_messages.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/wine_session.h"
+#include "tests/e2e/windows_session.h"
 #include "tests/player_messages.h"
 
 namespace {
@@ -138,6 +138,26 @@ TEST(Load, SixtyRunsAtOnceTwiceDeliverEveryMessage) {
     const std::vector<PlayerMessage> loggedDown = LoggedMessages(player);
     EXPECT_EQ(loggedDown.size(), afterDown.size());
     EXPECT_EQ(loggedDown, afterDown);
+}
+
+}  // namespace
+
+namespace {
+
+// A player that stopped looking at its queue more than 5 s before flick
+// starts: Windows counts it as hung (IsHungAppWindow), so every send of a
+// run returns at once, unhandled, and flick exits 0 at once instead of
+// waiting 5 s for each of its ten steps.
+TEST(PlayerHungBeforeTheRun, AVolumeRunOfTenStepsEndsAtOnce) {
+    const Player player({"--hang"});
+    ASSERT_EQ(player.failure, "");
+    // The one message the player handles before it stops.
+    ExpectEndedWithin(LaunchFlick("flick.exe p"), kAtOnceMs, "flick.exe p, which the player handles");
+    ASSERT_TRUE(WaitUntilPlayerCountedHung(3 * kSendBoundMs))
+        << "the player's window was not counted as hung within 15 s of its last message";
+    ExpectEndedWithin(LaunchFlick("flick.exe v10", {.boundMs = 120000}), kAtOnceMs,
+                      "flick.exe v10 against a player hung for more than 5 s");
+    EXPECT_EQ(LoggedMessages(player), std::vector<PlayerMessage>{kPause});
 }
 
 }  // namespace
