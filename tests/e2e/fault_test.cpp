@@ -152,7 +152,8 @@ TEST(PlayerHungBeforeTheRun, AVolumeRunOfTenStepsEndsAtOnce) {
     const Player player({"--hang"});
     ASSERT_EQ(player.failure, "");
     // The one message the player handles before it stops.
-    ExpectEndedWithin(LaunchFlick("flick.exe p"), kAtOnceMs, "flick.exe p, which the player handles");
+    ExpectEndedWithin(LaunchFlick("flick.exe p"), kAtOnceMs,
+                      "flick.exe p, which the player handles");
     ASSERT_TRUE(WaitUntilPlayerCountedHung(3 * kSendBoundMs))
         << "the player's window was not counted as hung within 15 s of its last message";
     ExpectEndedWithin(LaunchFlick("flick.exe v10", {.boundMs = 120000}), kAtOnceMs,

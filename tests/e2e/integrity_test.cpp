@@ -74,9 +74,10 @@ TEST(Integrity, FlickCheckBelowThePlayerNamesTheLevelsAndTheRefusedSend) {
             ++next;
         }
     }
-    EXPECT_EQ(next, starts.size()) << "no line, in this order, starts with: "
-                                   << (next < starts.size() ? starts[next] : "") << "\nthe lines:\n"
-                                   << shown;
+    EXPECT_EQ(next, starts.size())
+        << "no line, in this order, starts with: " << (next < starts.size() ? starts[next] : "")
+        << "\nthe lines:\n"
+        << shown;
     ASSERT_FALSE(run.lines.empty());
     EXPECT_EQ(run.lines.back(), starts.back());
     EXPECT_EQ(LoggedMessages(player), std::vector<PlayerMessage>{});

@@ -196,10 +196,9 @@ constexpr DWORD kLowLevel = 0x1000;     // SECURITY_MANDATORY_LOW_RID
 // why not. Lowering a copy of one's own token needs no privilege.
 HANDLE LowerLevelToken(std::string& why) {
     HANDLE own = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(),
-                          TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT |
-                              TOKEN_ASSIGN_PRIMARY,
-                          &own)) {
+    if (!OpenProcessToken(
+            GetCurrentProcess(),
+            TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT | TOKEN_ASSIGN_PRIMARY, &own)) {
         why = "the suite cannot open its own token (" + ErrorText(GetLastError()) + ")";
         return nullptr;
     }
@@ -240,8 +239,8 @@ HANDLE LowerLevelToken(std::string& why) {
     TOKEN_MANDATORY_LABEL label{};
     label.Label.Sid = sid;
     label.Label.Attributes = SE_GROUP_INTEGRITY;
-    const BOOL lowered = SetTokenInformation(token, TokenIntegrityLevel, &label,
-                                             sizeof label + GetLengthSid(sid));
+    const BOOL lowered =
+        SetTokenInformation(token, TokenIntegrityLevel, &label, sizeof label + GetLengthSid(sid));
     const DWORD error = GetLastError();
     FreeSid(sid);
     if (!lowered) {
