@@ -1,8 +1,10 @@
 // flick and flick-check one integrity level below the player, which only
 // Windows can show: Windows keeps the messages of a process from a window
 // at a higher level (User Interface Privilege Isolation), so each send is
-// refused with access denied; Wine has no such barrier, and there the
-// player would take every message. Under Wine both rows are skipped with
+// refused with access denied; Wine has no such barrier: there a program
+// started with the lowered token still runs at the suite's level (its
+// flick-check says "both high (elevated) 0x3000") and the player takes
+// every message. Under Wine both rows are skipped with
 // that reason. The suite starts the lower program with a copy of its own
 // token at the next level down (medium below an elevated suite, low below a
 // medium one); where the runner allows none, the rows are skipped saying why.
@@ -21,8 +23,9 @@ using namespace player_messages;
 // Why these rows cannot run here, or empty.
 std::string WhyNotHere() {
     if (UnderWine()) {
-        return "Wine does not keep messages from a lower integrity level out of a window: "
-               "only Windows shows these rows";
+        return "Wine has no integrity barrier: a program started with a lowered token runs "
+               "at the suite's own level, and the player takes its messages; only Windows "
+               "shows these rows";
     }
     return LowerLevelMissing();
 }
