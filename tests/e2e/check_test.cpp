@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/wine_session.h"
+#include "tests/e2e/windows_session.h"
 #include "tests/player_messages.h"
 
 namespace {
@@ -194,6 +194,12 @@ TEST(FlickCheck, NamesEachCauseWithItsExitStatusAndSendsWhatFlickSends) {
             EXPECT_EQ(run.status, c.status) << Joined(run.lines);
             EXPECT_LT(run.ms, c.atMostMs);
             for (const std::string& expected : c.expectedLines) {
+                // flick-check names Wine's version under Wine only: on
+                // Windows no line may start with "Wine: ".
+                if (expected.starts_with("Wine: ") && !UnderWine()) {
+                    EXPECT_FALSE(HasLineStartingWith(run.lines, "Wine: ")) << Joined(run.lines);
+                    continue;
+                }
                 EXPECT_TRUE(HasLineStartingWith(run.lines, expected))
                     << "no line starts with: " << expected << "\nthe lines:\n"
                     << Joined(run.lines);
