@@ -41,6 +41,12 @@ std::string Bound() {
     return std::to_string(kSendBoundMs / 1000) + " s";
 }
 
+// A time of a second or more as flick-check writes it: "5.016 s".
+std::string Seconds(DWORD ms) {
+    const std::string thousandths = std::to_string(1000 + ms % 1000).substr(1);
+    return std::to_string(ms / 1000) + "." + thousandths + " s";
+}
+
 CheckProcess Own(DWORD level = 0x2000) {
     CheckProcess own{1, 1, "C:\\flick\\flick-check.exe"};
     own.level = level;
@@ -235,7 +241,8 @@ std::vector<Row> Rows() {
             "send 2 of 3 (volume down one step): timed out: the player did not answer within " +
                 Bound() +
                 "; it is busy, or a dialog of its own is open: close the dialog (error 1460, "
-                "after 5.016 s)",
+                "after " +
+                Seconds(kSendBoundMs + 16) + ")",
             "send 3 of 3 (volume down one step): timed out at once: Windows counts the player as "
             "hung (not responding); close it and start it again (error 1460, after 0 ms)",
             "sends: 1 of 3 answered, the slowest in 20 ms; 2 failed",
@@ -439,6 +446,38 @@ std::vector<Row> Rows() {
             kSameLevel,
             "sends: 2 of 2 answered, the slowest in 1 ms",
             kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a tab before a number past 32 bits",
+                OnePlayer("j\t4294967296"),
+                0,
+                {},
+                {Jump(0)},
+                {kQueryLimited}};
+        row.lines = {
+            "command \"j<TAB>4294967296\" (control bytes in <>): flick sends jump to a "
+            "position in the current track (WM_USER, wParam 0, lParam 106); 1 message",
+            "number: it does not fit in 32 bits, and flick reads it as 0",
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            "sends: 1 of 1 answered, the slowest in 1 ms",
+            kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a number of 2^64", OnePlayer("v18446744073709551616"), 0, {}, {}, {kQueryLimited}};
+        row.lines = {
+            "command \"v18446744073709551616\": a volume change of no steps, so flick "
+            "sends nothing",
+            "number: it does not fit in 32 bits, and flick reads it as 0",
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            "sends: none made",
+            "verdict: the player window is there for flick, and this command sends it "
+            "nothing (exit status 0)"};
         rows.push_back(row);
     }
     {
