@@ -45,8 +45,9 @@ constexpr DWORD kTokenQuery = 0x0008;               // TOKEN_QUERY
 constexpr int kTokenIntegrityLevel = 25;
 constexpr DWORD kErrorInvalidParameter = 87;
 constexpr DWORD kErrorInsufficientBuffer = 122;
-constexpr DWORD kWin32PathFormat =
-    0;  // QueryFullProcessImageNameA's flags: C:\..., not \Device\...
+// QueryFullProcessImageNameA's flags: the path as C:\..., not in the native
+// form \Device\HarddiskVolume2\... (PROCESS_NAME_NATIVE).
+constexpr DWORD kWin32PathFormat = 0;
 
 using QueryFullProcessImageNameFunction = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
 using WineGetVersionFunction = const char*(__cdecl*)();
