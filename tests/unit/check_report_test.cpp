@@ -14,6 +14,7 @@
 
 #include "intake/command_text.h"
 #include "tests/player_messages.h"
+#include "tests/unit/check_lines.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ void AppendTo(void* context, const char* text, std::uint32_t length) {
 
 bool NoLeadBytes(unsigned char) {
     return false;
-}
-
-std::vector<std::string> Lines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = output.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-        lines.push_back(output.substr(start, end - start));
-    }
-    EXPECT_EQ(start, output.size()) << "the output's last line has no CR LF";
-    return lines;
 }
 
 void Add(SendPlan& plan, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam,
@@ -90,7 +80,7 @@ Reported Report(const CheckFacts& facts) {
     const LineSink sink{AppendTo, &output};
     ReportFindings(facts, sink);
     const std::uint32_t status = ReportSends(facts, sink);
-    return {Lines(output), status};
+    return {CheckLines(output), status};
 }
 
 const std::string kFound =

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/player_messages.h"
+#include "tests/unit/check_lines.h"
 #include "tests/unit/check_windows.h"
 
 namespace {
@@ -69,17 +70,6 @@ CheckSystem OnePlayer(const std::string& command) {
     return system;
 }
 
-std::vector<std::string> Lines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = output.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-        lines.push_back(output.substr(start, end - start));
-    }
-    EXPECT_EQ(start, output.size()) << "the output's last line has no CR LF";
-    return lines;
-}
-
 const std::string kFound =
     "player window: found, handle 0x5a17, process 42 (C:\\Program Files\\Winamp\\winamp.exe), "
     "session 1";
@@ -91,6 +81,10 @@ const std::string kAllAnswered =
     "verdict: the player answered every message: flick works from here (exit status 0)";
 const std::string kSomeFailed =
     "verdict: the player did not take every message: see the failed sends above (exit status 2)";
+const std::string kNothingSent = "sends: none made";
+const std::string kNothingToSend =
+    "verdict: the player window is there for flick, and this command sends it nothing (exit "
+    "status 0)";
 const std::string kPauseCommand =
     "command \"p\": flick sends pause or play again (WM_COMMAND 40046, lParam 0); 1 message";
 
@@ -426,9 +420,8 @@ std::vector<Row> Rows() {
             kFound,
             kOneWindow,
             kSameLevel,
-            "sends: none made",
-            "verdict: the player window is there for flick, and this command sends it "
-            "nothing (exit status 0)"};
+            kNothingSent,
+            kNothingToSend};
         rows.push_back(row);
     }
     {
@@ -475,9 +468,8 @@ std::vector<Row> Rows() {
             kFound,
             kOneWindow,
             kSameLevel,
-            "sends: none made",
-            "verdict: the player window is there for flick, and this command sends it "
-            "nothing (exit status 0)"};
+            kNothingSent,
+            kNothingToSend};
         rows.push_back(row);
     }
     {
@@ -490,9 +482,8 @@ std::vector<Row> Rows() {
                      kFound,
                      kOneWindow,
                      kSameLevel,
-                     "sends: none made",
-                     "verdict: the player window is there for flick, and this command sends it "
-                     "nothing (exit status 0)"};
+                     kNothingSent,
+                     kNothingToSend};
         rows.push_back(row);
     }
     return rows;
@@ -503,7 +494,7 @@ TEST(CheckWin32, NamesEachCauseAndSendsAsFlickDoes) {
         SCOPED_TRACE(row.name);
         const CheckRecord& record = RunFlickCheckOn(row.system);
         EXPECT_EQ(record.exitCodes, std::vector<UINT>{row.status});
-        EXPECT_EQ(Lines(record.output), row.lines) << "the output:\n" << record.output;
+        EXPECT_EQ(CheckLines(record.output), row.lines) << "the output:\n" << record.output;
         EXPECT_TRUE(record.console.empty()) << "a file is no console";
         EXPECT_TRUE(record.waits.empty()) << "nothing to wait for with no console";
         std::vector<PlayerMessage> sent;
@@ -531,12 +522,10 @@ TEST(CheckWin32, LooksUpTheCallsOfLaterWindowsByName) {
                                                          "ntdll!wine_get_version"}));
     EXPECT_TRUE(record.sends.empty()) << "with no command flick-check only looks";
     EXPECT_EQ(record.exitCodes, std::vector<UINT>{0});
-    EXPECT_EQ(Lines(record.output),
-              (std::vector<std::string>{
-                  "command: none given; flick-check only looks, and sends nothing", kFound,
-                  kOneWindow, kSameLevel, "sends: none made",
-                  "verdict: the player window is there for flick, and this command sends it "
-                  "nothing (exit status 0)"}));
+    EXPECT_EQ(
+        CheckLines(record.output),
+        (std::vector<std::string>{"command: none given; flick-check only looks, and sends nothing",
+                                  kFound, kOneWindow, kSameLevel, kNothingSent, kNothingToSend}));
 }
 
 // What a console shows: the ANSI code page's characters as UTF-16 (here
@@ -547,7 +536,7 @@ TEST(CheckWin32, WritesCharactersToAConsoleAndBytesToAFile) {
     const std::string found =
         "player window: found, handle 0x5a17, process 42 (C:\\M\xfcsik\\winamp.exe), session 1";
     const std::string file = RunFlickCheckOn(system).output;
-    EXPECT_EQ(Lines(file)[1], found);
+    EXPECT_EQ(CheckLines(file)[1], found);
 
     system.outputIsConsole = true;
     system.inputIsConsole = true;
