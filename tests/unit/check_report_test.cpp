@@ -151,6 +151,21 @@ TEST(CheckReport, SaysWhatANumberPast32BitsBecomes) {
                   "status 0)"}));
 }
 
+// Messages past the groups a plan keeps are counted, not left out.
+TEST(CheckReport, CountsTheMessagesPastTheGroupsKept) {
+    Facts facts("x");
+    for (std::int32_t lParam = 0; lParam < 6; ++lParam) {
+        Add(facts.facts.plan, kWmCommand, 40047, lParam, lParam == 5 ? 2 : 1);
+    }
+    // Planned only: this run made none of them.
+    EXPECT_EQ(Report(facts.facts).lines,
+              (std::vector<std::string>{
+                  "command \"x\": flick sends stop (WM_COMMAND 40047, lParam 0), then stop "
+                  "(WM_COMMAND 40047, lParam 1), then stop (WM_COMMAND 40047, lParam 2), then "
+                  "stop (WM_COMMAND 40047, lParam 3), then 3 other messages; 7 messages",
+                  kFound, kOneWindow, kSameLevel, kNothingSent, kNothingToSend}));
+}
+
 // Sends to no window all fail alike: no line for each, the summary says so
 // once.
 TEST(CheckReport, SendsToNoWindowAreSaidOnce) {

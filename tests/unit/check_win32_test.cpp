@@ -363,6 +363,24 @@ std::vector<Row> Rows() {
         rows.push_back(row);
     }
     {
+        // GetWindowThreadProcessId still names the process, which has ended.
+        Row row{"a player process that ended once its window was found",
+                OnePlayer("p"),
+                0,
+                {},
+                {kPause},
+                {kQueryLimited, kQuery}};
+        row.system.windows = {{kPlayer, 77}};
+        row.lines = {kPauseCommand,
+                     "player window: found, handle 0x5a17, process 77 (program path unknown: the "
+                     "process could not be opened, error 87), session unknown (error 87)",
+                     kOneWindow,
+                     "elevation: cannot tell: the player's process could not be opened (error 87)",
+                     "sends: 1 of 1 answered, the slowest in 1 ms",
+                     kAllAnswered};
+        rows.push_back(row);
+    }
+    {
         Row row{"a program path longer than the buffer",
                 OnePlayer("p"),
                 0,
