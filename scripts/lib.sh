@@ -31,9 +31,13 @@
 #                           on drive Z:, a relative PATH taken from the
 #                           current folder
 
+# A cd that CDPATH leads prints the folder it finds, into what a script
+# reads of it, and may find another than the one named: no script follows
+# it.
+unset CDPATH
 script_name=$(basename "$0")
 # The script's own file, found before it changes folder.
-_script_file=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)/$script_name
+_script_file=$(cd -- "$(dirname -- "$0")" && pwd)/$script_name
 
 usage() {
     awk 'NR == 1 { next } /^#/ { sub(/^# ?/, ""); print; next } { exit }' "$_script_file"

@@ -1,22 +1,24 @@
-// flick-check.exe under Wine, against the stand-in player: one row for each
-// verdict Wine can give (a player that answers, none, a hung one, one in a
-// dialog of its own, a slow one, one that goes away, two players, a letter
-// that is no command, one whose number sends nothing, numbers past 32 and
-// 64 bits, a line feed in the command). Each row checks the whole output,
-// line by line (a `*` in an expected line stands for what differs from run
-// to run: a handle, a process id, a time), the player's program path as
-// Windows names it, the exit status (0 answered, 1 no player window, 2 a
-// send failed or timed out), that the run ends within its bound, derived
-// from the send's, and that the player received exactly what flick sends
-// for the same command.
+// flick-check.exe against the stand-in player, under Wine here and on
+// Windows itself: one row for each verdict both can give (a player that
+// answers, none, a hung one, one in a dialog of its own, a slow one, one
+// that goes away, two players, a letter that is no command, one whose
+// number sends nothing, numbers past 32 and 64 bits, a line feed in the
+// command). Each row checks the whole output, line by line (a `*` in an
+// expected line stands for what differs from run to run: a handle, a
+// process id, a time), the player's program path as Windows names it, the
+// exit status (0 answered, 1 no player window, 2 a send failed or timed
+// out), the Wine line under Wine and none on Windows, that the run ends
+// within its bound, derived from the send's, and that the player received
+// exactly what flick sends for the same command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/wine_session.h"
+#include "tests/e2e/windows_session.h"
 #include "tests/player_messages.h"
 
 namespace {
@@ -40,26 +42,14 @@ std::string Bound() {
     return std::to_string(kSendBoundMs / 1000) + " s";
 }
 
-// The stand-in player's program as Windows names it: under Wine the host
-// path on drive Z:.
-std::string PlayerProgram() {
-    const char* build = std::getenv("FLICK_E2E_PLAYER_BUILD");
-    std::string path = std::string(build == nullptr ? "" : build) + "/standin-player.exe";
-    if (!path.empty() && path[0] == '/') {
-        path = "Z:" + path;
-    }
-    for (char& c : path) {
-        c = c == '/' ? '\\' : c;
-    }
-    return path;
-}
-
 std::string Found() {
-    return "player window: found, handle 0x*, process * (" + PlayerProgram() + "), session *";
+    return "player window: found, handle 0x*, process * (" + StandinPlayerProgram() +
+           "), session *";
 }
 
 std::string AnotherWindow() {
-    return "another player window: handle 0x*, process * (" + PlayerProgram() + "), session *";
+    return "another player window: handle 0x*, process * (" + StandinPlayerProgram() +
+           "), session *";
 }
 
 const std::string kOneWindow = "windows of the class \"Winamp v1.x\": 1";
@@ -299,10 +289,13 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Every line, in order, and no other.
+// Every line, in order, and no other. flick-check names Wine's version
+// under Wine only: on Windows the Wine line is not there.
 void ExpectLines(const std::vector<std::string>& lines, std::vector<std::string> expected) {
-    for (std::string& line : expected) {
-        line = line == kWine ? WineLine() : line;
+    if (UnderWine()) {
+        std::replace(expected.begin(), expected.end(), kWine, WineLine());
+    } else {
+        expected.erase(std::remove(expected.begin(), expected.end(), kWine), expected.end());
     }
     bool same = lines.size() == expected.size();
     for (std::size_t i = 0; same && i < lines.size(); ++i) {

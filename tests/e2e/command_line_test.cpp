@@ -1,13 +1,16 @@
-// flick.exe under Wine against the stand-in player: each row a raw command
-// line, given to CreateProcessA byte for byte, and the exact messages the
-// player must receive, in order, all by send.
+// flick.exe against the stand-in player: each row a raw command line, given
+// to CreateProcessA byte for byte, and the exact messages the player must
+// receive, in order, all by send. A row runs in its ANSI code page, which
+// is the system's: the rows of code page 932 are a test of their own, which
+// runs where GetACP() is 932 (under Wine, in the Japanese locale) and is
+// skipped elsewhere, as the others are where it is not 1252.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/wine_session.h"
+#include "tests/e2e/windows_session.h"
 #include "tests/player_messages.h"
 
 namespace {
@@ -188,11 +191,18 @@ std::string Shown(const std::string& bytes) {
     return "\"" + shown + "\"" + " (" + std::to_string(bytes.size()) + " bytes)";
 }
 
-TEST(CommandLines, EachRowSendsExactlyItsMessagesInOrderAllBySend) {
+void ExpectEachRowOf(CodePage codePage) {
+    const std::string missing = CodePageMissing(codePage);
+    if (!missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
     const Player player({});
     ASSERT_EQ(player.failure, "");
     std::size_t logged = 0;
     for (const Row& row : kRows) {
+        if (row.codePage != codePage) {
+            continue;
+        }
         SCOPED_TRACE(Shown(row.commandLine) +
                      (row.codePage == CodePage::kJapanese932 ? " in code page 932" : ""));
         const LaunchResult launch = LaunchFlick(row.commandLine, {.codePage = row.codePage});
@@ -208,6 +218,14 @@ TEST(CommandLines, EachRowSendsExactlyItsMessagesInOrderAllBySend) {
         EXPECT_EQ(sent, row.expected);
         logged = all.size();
     }
+}
+
+TEST(CommandLines, EachRowSendsExactlyItsMessagesInOrderAllBySend) {
+    ExpectEachRowOf(CodePage::kWestern1252);
+}
+
+TEST(CommandLines, EachRowSendsExactlyItsMessagesInOrderAllBySendInCodePage932) {
+    ExpectEachRowOf(CodePage::kJapanese932);
 }
 
 }  // namespace

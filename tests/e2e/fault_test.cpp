@@ -1,14 +1,17 @@
-// flick.exe under Wine when the player is missing, hung, slow, busy in a
-// loop of its own or going away, and under load. The bounds are those of
-// fault behaviour: each send waits at most 5 s, and none once Windows counts
-// the player as hung; nothing is sent twice.
+// flick.exe when the player is missing, hung, slow, busy in a loop of its
+// own or going away, and under load, on Windows and under Wine alike. The
+// bounds are those of fault behaviour: each send waits at most 5 s, and none
+// once Windows counts the player as hung; nothing is sent twice. Wine 8
+// counts a window as hung as Windows does, after 5 s without reading its
+// queue, and honours SMTO_ABORTIFHUNG then: a flick that sent without it
+// fails the hung rows here too (v5 against the hung player takes 20 s).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/wine_session.h"
+#include "tests/e2e/windows_session.h"
 #include "tests/player_messages.h"
 
 namespace {
@@ -138,6 +141,28 @@ TEST(Load, SixtyRunsAtOnceTwiceDeliverEveryMessage) {
     const std::vector<PlayerMessage> loggedDown = LoggedMessages(player);
     EXPECT_EQ(loggedDown.size(), afterDown.size());
     EXPECT_EQ(loggedDown, afterDown);
+}
+
+}  // namespace
+
+namespace {
+
+// A player that stopped looking at its queue more than 5 s before flick
+// starts: Windows counts it as hung (IsHungAppWindow), so every send of a
+// run returns at once, unhandled, and flick exits 0 at once instead of
+// waiting 5 s for each of its ten steps. Wine 8 does the same, so the row
+// runs there too; a Wine that did not would wait out each send, 50 s.
+TEST(PlayerHungBeforeTheRun, AVolumeRunOfTenStepsEndsAtOnce) {
+    const Player player({"--hang"});
+    ASSERT_EQ(player.failure, "");
+    // The one message the player handles before it stops.
+    ExpectEndedWithin(LaunchFlick("flick.exe p"), kAtOnceMs,
+                      "flick.exe p, which the player handles");
+    ASSERT_TRUE(WaitUntilPlayerCountedHung(3 * kSendBoundMs))
+        << "the player's window was not counted as hung within 15 s of its last message";
+    ExpectEndedWithin(LaunchFlick("flick.exe v10", {.boundMs = 120000}), kAtOnceMs,
+                      "flick.exe v10 against a player hung for more than 5 s");
+    EXPECT_EQ(LoggedMessages(player), std::vector<PlayerMessage>{kPause});
 }
 
 }  // namespace
