@@ -2,7 +2,7 @@
 
 #include "remote/player_protocol.h"
 
-Elevation CompareIntegrity(Integrity own, Integrity player) {
+Elevation CompareIntegrity(const Integrity& own, const Integrity& player) {
     if (own.reading == IntegrityReading::kNoLevels ||
         player.reading == IntegrityReading::kNoLevels) {
         return Elevation::kNoLevels;
@@ -21,7 +21,7 @@ const char* IntegrityName(std::uint32_t level) {
         return "system";
     }
     if (level >= 0x3000) {
-        return "high (elevated)";
+        return "high";
     }
     if (level >= 0x2000) {
         return "medium";
@@ -36,9 +36,8 @@ SendOutcome ClassifySend(bool answered, std::uint32_t error, std::uint32_t elaps
     }
     switch (error) {
         case kErrorTimeout:
-            // A send that gave up well before its bound was not let wait:
-            // Windows already counted the player's thread as hung.
-            return elapsedMs + 250 < boundMs ? SendOutcome::kHung : SendOutcome::kTimedOut;
+            return elapsedMs + kGaveUpEarlyMs < boundMs ? SendOutcome::kHung
+                                                        : SendOutcome::kTimedOut;
         case kErrorInvalidWindowHandle:
             return SendOutcome::kWindowGone;
         case kErrorAccessDenied:
@@ -48,54 +47,52 @@ SendOutcome ClassifySend(bool answered, std::uint32_t error, std::uint32_t elaps
     }
 }
 
-const char* DescribeOutcome(SendOutcome outcome) {
+void AppendOutcome(Line& line, SendOutcome outcome, std::uint32_t boundMs) {
     switch (outcome) {
         case SendOutcome::kAnswered:
-            return "answered";
+            Append(line, "answered");
+            return;
         case SendOutcome::kHung:
-            return "timed out at once: Windows counts the player as hung (not responding); "
-                   "close it and start it again";
+            Append(line,
+                   "timed out at once: Windows counts the player as hung (not responding); "
+                   "close it and start it again");
+            return;
         case SendOutcome::kTimedOut:
-            return "timed out: the player did not answer within 5 s; it is busy, or a dialog "
-                   "of its own is open: close the dialog";
+            Append(line, "timed out: the player did not answer within ");
+            AppendSeconds(line, boundMs);
+            Append(line, "; it is busy, or a dialog of its own is open: close the dialog");
+            return;
         case SendOutcome::kWindowGone:
-            return "refused: the window is gone (the player closed it, or none exists)";
+            Append(line, "refused: the window is gone (the player closed it, or none exists)");
+            return;
         case SendOutcome::kAccessDenied:
-            return "refused: access denied; the player runs at a higher integrity level "
-                   "(elevated): start both the same way";
+            Append(line,
+                   "refused: access denied; the player runs at a higher integrity level "
+                   "(elevated): start both the same way");
+            return;
         case SendOutcome::kRefused:
-            return "refused by Windows";
+            Append(line, "refused by Windows");
+            return;
     }
-    return "?";
 }
 
-const char* DescribeMessage(std::uint32_t message, std::uint32_t wParam) {
-    if (message == kRequestMessage) {
-        return "jump to a position in the current track";
+const char* DescribeMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
+    for (const MessageWords& row : kMessageWords) {
+        // A command is named by its identifier, a request by its code.
+        const bool same = row.message == kCommandMessage
+                              ? wParam == static_cast<std::uint32_t>(row.code)
+                              : lParam == row.code;
+        if (row.message == message && same) {
+            return row.words;
+        }
     }
-    if (message != kCommandMessage) {
-        return "a message the player does not know";
-    }
-    switch (wParam) {
-        case kToggleEqualizer:
-            return "show or hide the equalizer";
-        case kPause:
-            return "pause (or play again)";
-        case kStop:
-            return "stop";
-        case kVolumeUp:
-            return "volume up one step";
-        case kVolumeDown:
-            return "volume down one step";
-        default:
-            return "a command the player does not know";
-    }
+    return "a message the player does not know";
 }
 
 void StartPlan(SendPlan& plan) {
     plan.groupCount = 0;
     plan.total = 0;
-    plan.moreGroups = false;
+    plan.ungrouped = 0;
 }
 
 void AddToPlan(SendPlan& plan, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
@@ -108,39 +105,80 @@ void AddToPlan(SendPlan& plan, std::uint32_t message, std::uint32_t wParam, std:
         }
     }
     if (plan.groupCount == SendPlan::kGroups) {
-        plan.moreGroups = true;
+        ++plan.ungrouped;
         return;
     }
-    plan.groups[plan.groupCount++] = MessageGroup{message, wParam, lParam, 1};
+    MessageGroup& group = plan.groups[plan.groupCount++];
+    group.message = message;
+    group.wParam = wParam;
+    group.lParam = lParam;
+    group.count = 1;
 }
 
-bool ArgumentWraps(const char* commandText) {
-    if (*commandText == 0) {
-        return false;
+namespace {
+
+// Whether a failure continues the run: the next send, failed alike.
+bool Continues(const FailedRun& run, std::uint32_t index, SendOutcome outcome, std::uint32_t error,
+               std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
+    return run.last + 1 == index && run.outcome == outcome && run.error == error &&
+           run.message == message && run.wParam == wParam && run.lParam == lParam;
+}
+
+void StartRun(FailedRun& run, std::uint32_t index, SendOutcome outcome, std::uint32_t error,
+              std::uint32_t message, std::uint32_t wParam, std::int32_t lParam,
+              std::uint32_t elapsedMs) {
+    run.first = index;
+    run.last = index;
+    run.outcome = outcome;
+    run.error = error;
+    run.message = message;
+    run.wParam = wParam;
+    run.lParam = lParam;
+    run.fastestMs = elapsedMs;
+    run.slowestMs = elapsedMs;
+}
+
+}  // namespace
+
+void StartLog(SendLog& log) {
+    log.made = 0;
+    log.answered = 0;
+    log.failed = 0;
+    log.slowestMs = 0;
+    log.runCount = 0;
+    log.failedNotKept = 0;
+    log.runsNotKept = 0;
+    log.dropped.last = 0;
+}
+
+void AddToLog(SendLog& log, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam,
+              bool answered, std::uint32_t error, std::uint32_t elapsedMs, std::uint32_t boundMs) {
+    const std::uint32_t index = ++log.made;
+    const SendOutcome outcome = ClassifySend(answered, error, elapsedMs, boundMs);
+    if (outcome == SendOutcome::kAnswered) {
+        ++log.answered;
+        log.slowestMs = elapsedMs > log.slowestMs ? elapsedMs : log.slowestMs;
+        return;
     }
-    // White space as the argument rule reads it (tab to carriage return, and
-    // blank), then at most one sign, then the digits: anything else before
-    // the digits and the number is not read at all.
-    const char* p = commandText + 1;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
-        ++p;
+    ++log.failed;
+    if (log.runCount > 0) {
+        FailedRun& run = log.runs[log.runCount - 1];
+        if (Continues(run, index, outcome, error, message, wParam, lParam)) {
+            run.last = index;
+            run.fastestMs = elapsedMs < run.fastestMs ? elapsedMs : run.fastestMs;
+            run.slowestMs = elapsedMs > run.slowestMs ? elapsedMs : run.slowestMs;
+            return;
+        }
     }
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') {
-        ++p;
+    if (log.runCount < SendLog::kRunsKept) {
+        StartRun(log.runs[log.runCount++], index, outcome, error, message, wParam, lParam,
+                 elapsedMs);
+        return;
     }
-    // The magnitude, held at 2^32 once past it: enough to tell a wrap.
-    constexpr std::uint64_t kPast32Bits = std::uint64_t{1} << 32;
-    std::uint64_t magnitude = 0;
-    bool anyDigit = false;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        anyDigit = true;
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - '0');
-        magnitude = magnitude > kPast32Bits ? kPast32Bits : magnitude;
+    ++log.failedNotKept;
+    if (!Continues(log.dropped, index, outcome, error, message, wParam, lParam)) {
+        ++log.runsNotKept;
+        StartRun(log.dropped, index, outcome, error, message, wParam, lParam, elapsedMs);
     }
-    if (!anyDigit) {
-        return false;
-    }
-    const std::uint64_t largest = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    return magnitude > largest;
+    log.dropped.last = index;
 }

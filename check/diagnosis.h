@@ -1,26 +1,28 @@
-// What flick-check decides from what it read: the exit status, whether the
-// player's integrity level keeps flick's messages out, what became of a send,
-// what a run sends, and whether its number wrapped. Portable: the Windows
-// file reads the facts, this one names them.
+// What flick-check makes of what it read, each fact a step: whether the
+// integrity levels keep flick's messages out, what became of a send, what a
+// run sends (the plan) and what its sends gave (the log), and each message
+// in the user's words. Portable: the Windows files gather the facts,
+// check/report.h turns them into lines and the exit status.
 #pragma once
 
 #include <cstdint>
 
-// flick-check's exit status. flick itself always exits 0.
-constexpr std::uint32_t kStatusAnswered = 0;        // window found, every send answered
-constexpr std::uint32_t kStatusNoPlayerWindow = 1;  // no window of the player's class
-constexpr std::uint32_t kStatusSendFailed = 2;      // a send failed or timed out
+#include "check/line_text.h"
 
-// A process's mandatory integrity level, as read from its token.
+// A process's mandatory integrity level, as read from its token, or the
+// step at which reading it failed.
 enum class IntegrityReading : std::uint8_t {
-    kLevel,     // read: level holds it
-    kNoLevels,  // this Windows has none (before Vista)
-    kDenied,    // the process or its token could not be opened
+    kLevel,            // read: level holds it
+    kNoLevels,         // this Windows has none (before Vista)
+    kProcessDenied,    // the process could not be opened
+    kTokenDenied,      // its token could not be opened
+    kLabelUnreadable,  // the token gave no integrity label
 };
 
 struct Integrity {
     IntegrityReading reading;
     std::uint32_t level;  // the label's RID: 0x2000 medium, 0x3000 high, ...
+    std::uint32_t error;  // the failed call's error, where reading is one
 };
 
 enum class Elevation : std::uint8_t {
@@ -31,7 +33,7 @@ enum class Elevation : std::uint8_t {
     kCannotTell,    // a level could not be read
 };
 
-Elevation CompareIntegrity(Integrity own, Integrity player);
+Elevation CompareIntegrity(const Integrity& own, const Integrity& player);
 // "medium", "high", ...: the level a RID falls in.
 const char* IntegrityName(std::uint32_t level);
 
@@ -50,14 +52,23 @@ constexpr std::uint32_t kErrorAccessDenied = 5;
 constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;
 constexpr std::uint32_t kErrorTimeout = 1460;
 
+// A timed-out send that returned more than this before its bound did not
+// wait the bound out: Windows gave up at once, counting the player's thread
+// as hung. A send that waits the bound out returns up to a tick or two of
+// GetTickCount (10 to 16 ms each) and a thread's scheduling after it, or as
+// much before it; 250 ms is far above both and far below any bound.
+constexpr std::uint32_t kGaveUpEarlyMs = 250;
+
 SendOutcome ClassifySend(bool answered, std::uint32_t error, std::uint32_t elapsedMs,
                          std::uint32_t boundMs);
-// The outcome in the user's words, with what to do where there is something.
-const char* DescribeOutcome(SendOutcome outcome);
+// The outcome in the user's words, with what to do where there is something;
+// a timed-out send names the bound.
+void AppendOutcome(Line& line, SendOutcome outcome, std::uint32_t boundMs);
 
-// One message to the player, in the words of the protocol's tables:
-// "volume up one step", "jump to a position (ms in wParam)", ...
-const char* DescribeMessage(std::uint32_t message, std::uint32_t wParam);
+// One message to the player in the words of kMessageWords
+// (remote/player_protocol.h): "volume up one step", ...; a message without
+// a row there is "a message the player does not know".
+const char* DescribeMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam);
 
 // What a run sends, as runs of the same message: "26 x volume down, then 18
 // x volume up". Filled through the seam by a dispatch that sends nothing.
@@ -72,13 +83,42 @@ struct SendPlan {
     static constexpr std::uint32_t kGroups = 4;
     MessageGroup groups[kGroups];
     std::uint32_t groupCount;
-    std::uint32_t total;  // every message, in groups or not
-    bool moreGroups;      // messages past the last group kept
+    std::uint32_t total;      // every message, in groups or not
+    std::uint32_t ungrouped;  // messages past the last group kept
 };
 
 void StartPlan(SendPlan& plan);
 void AddToPlan(SendPlan& plan, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam);
 
-// Whether the command's number is written with more than 32 bits' worth, so
-// that it wraps to the argument flick reads (4294967295 to -1).
-bool ArgumentWraps(const char* commandText);
+// Failed sends in a row, of the same outcome, error and message.
+struct FailedRun {
+    std::uint32_t first;  // the run's first send, counted from 1
+    std::uint32_t last;
+    SendOutcome outcome;
+    std::uint32_t error;
+    std::uint32_t message;
+    std::uint32_t wParam;
+    std::int32_t lParam;
+    std::uint32_t fastestMs;  // of the run's sends
+    std::uint32_t slowestMs;
+};
+
+// What became of the sends made, in order.
+struct SendLog {
+    static constexpr std::uint32_t kRunsKept = 8;
+    std::uint32_t made;
+    std::uint32_t answered;
+    std::uint32_t failed;
+    std::uint32_t slowestMs;  // of the answered sends
+    FailedRun runs[kRunsKept];
+    std::uint32_t runCount;
+    // Failures past the runs kept: counted, and the last one's run kept in
+    // `dropped` to tell whether the next one starts a run of its own.
+    std::uint32_t failedNotKept;
+    std::uint32_t runsNotKept;
+    FailedRun dropped;
+};
+
+void StartLog(SendLog& log);
+void AddToLog(SendLog& log, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam,
+              bool answered, std::uint32_t error, std::uint32_t elapsedMs, std::uint32_t boundMs);

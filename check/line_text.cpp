@@ -2,12 +2,15 @@
 
 namespace {
 
-// The last two bytes are kept for EndLine.
-constexpr std::uint32_t kTextRoom = Line::kCapacity - 2;
+constexpr char kCutMark[] = " [line cut]";
+// The room for text: the cut mark and CR LF always fit after it.
+constexpr std::uint32_t kTextRoom = Line::kCapacity - (sizeof kCutMark - 1) - 2;
 
 void AppendByte(Line& line, char byte) {
     if (line.length < kTextRoom) {
         line.text[line.length++] = byte;
+    } else {
+        line.cut = true;
     }
 }
 
@@ -38,10 +41,33 @@ void AppendDigits(Line& line, std::uint64_t value, std::uint32_t base) {
     }
 }
 
+// The name a control byte is shown by; none for the others.
+const char* ControlByteName(unsigned char byte) {
+    switch (byte) {
+        case '\t':
+            return "TAB";
+        case '\n':
+            return "LF";
+        case '\v':
+            return "VT";
+        case '\f':
+            return "FF";
+        case '\r':
+            return "CR";
+        default:
+            return nullptr;
+    }
+}
+
+bool IsControlByte(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
 }  // namespace
 
 void StartLine(Line& line) {
     line.length = 0;
+    line.cut = false;
 }
 
 void Append(Line& line, const char* text) {
@@ -84,7 +110,85 @@ void AppendMs(Line& line, std::uint32_t ms) {
     Append(line, " s");
 }
 
+void AppendSeconds(Line& line, std::uint32_t ms) {
+    if (ms % 1000 != 0 || ms == 0) {
+        AppendMs(line, ms);
+        return;
+    }
+    AppendUnsigned(line, ms / 1000);
+    Append(line, " s");
+}
+
+ShownValue AppendShown(Line& line, const char* value, std::uint64_t most, LeadByteTest isLeadByte) {
+    ShownValue shown{0, 0, false};
+    const auto byteAt = [value](std::uint64_t i) { return static_cast<unsigned char>(value[i]); };
+    std::uint64_t i = 0;
+    while (byteAt(i) != 0) {
+        // A double-byte character goes whole or not at all; a lead byte just
+        // before the terminator is one byte.
+        const std::uint64_t size = isLeadByte(byteAt(i)) && byteAt(i + 1) != 0 ? 2 : 1;
+        if (i + size > most) {
+            break;
+        }
+        for (std::uint64_t k = i; k < i + size; ++k) {
+            const unsigned char byte = byteAt(k);
+            if (!IsControlByte(byte)) {
+                AppendByte(line, static_cast<char>(byte));
+                continue;
+            }
+            shown.controlBytes = true;
+            AppendByte(line, '<');
+            const char* name = ControlByteName(byte);
+            if (name != nullptr) {
+                Append(line, name);
+            } else {
+                Append(line, "0x");
+                AppendByte(line, "0123456789abcdef"[byte >> 4]);
+                AppendByte(line, "0123456789abcdef"[byte & 0xF]);
+            }
+            AppendByte(line, '>');
+        }
+        i += size;
+    }
+    shown.shown = i;
+    while (byteAt(i) != 0) {
+        ++i;
+    }
+    shown.length = i;
+    return shown;
+}
+
+void AppendShownNote(Line& line, const ShownValue& shown) {
+    if (shown.controlBytes) {
+        Append(line, " (control bytes in <>)");
+    }
+    if (shown.shown < shown.length) {
+        Append(line, " (its first ");
+        AppendUnsigned(line, shown.shown);
+        Append(line, " of ");
+        AppendUnsigned(line, shown.length);
+        Append(line, " bytes)");
+    }
+}
+
 void EndLine(Line& line) {
+    if (line.cut) {
+        for (const char* mark = kCutMark; *mark != 0; ++mark) {
+            line.text[line.length++] = *mark;
+        }
+    }
     line.text[line.length++] = '\r';
     line.text[line.length++] = '\n';
+}
+
+void PrintLine(const LineSink& sink, Line& line) {
+    EndLine(line);
+    sink.write(sink.context, line.text, line.length);
+}
+
+void PrintText(const LineSink& sink, const char* text) {
+    Line line;
+    StartLine(line);
+    Append(line, text);
+    PrintLine(sink, line);
 }

@@ -1,14 +1,19 @@
 // One line of flick-check's report, formed in a fixed buffer with its own
-// formatting of numbers: the program carries no C runtime. Knows nothing of
-// the platform.
+// formatting of numbers: the program carries no C runtime. A line never
+// loses text silently: a value shown from outside says where it was cut and
+// which of its bytes a line cannot hold, and a line too long for its buffer
+// ends with a mark that says so. Knows nothing of the platform.
 #pragma once
 
 #include <cstdint>
 
+#include "intake/command_text.h"
+
 struct Line {
-    static constexpr std::uint32_t kCapacity = 400;  // room kept for the line's end
+    static constexpr std::uint32_t kCapacity = 512;
     char text[kCapacity];
-    std::uint32_t length;  // bytes in text; what does not fit is cut off
+    std::uint32_t length;  // bytes in text
+    bool cut;              // text was left out for want of room; EndLine says so
 };
 
 void StartLine(Line& line);
@@ -19,5 +24,37 @@ void AppendUnsigned(Line& line, std::uint64_t value);
 void AppendHex(Line& line, std::uint64_t value);
 // Below a second "N ms"; from a second on "S.mmm s".
 void AppendMs(Line& line, std::uint32_t ms);
-// The line's end for a console or a file: CR LF.
+// Whole seconds as "S s", anything else as AppendMs does: a bound.
+void AppendSeconds(Line& line, std::uint32_t ms);
+
+// How a value from outside the program (the command, a path, a name) went
+// into a line.
+struct ShownValue {
+    std::uint64_t length;  // the value's bytes
+    std::uint64_t shown;   // of them, those in the line: all, or the first up to `most`
+    bool controlBytes;     // some were control bytes, shown by name in <>
+};
+
+// The value's bytes, each control byte (which would break or garble the
+// line) as <TAB>, <LF>, <CR> or <0x1b> and the like; at most `most` of them,
+// cut where a character ends (isLeadByte tells a double-byte one).
+ShownValue AppendShown(Line& line, const char* value, std::uint64_t most, LeadByteTest isLeadByte);
+// What AppendShown left out or replaced, in a parenthesis after the value:
+// " (control bytes in <>)", " (its first 200 of 5000 bytes)"; nothing when
+// the value is there whole and as it is.
+void AppendShownNote(Line& line, const ShownValue& shown);
+
+// The line's end for a console or a file: CR LF, after " [line cut]" when
+// text was left out.
 void EndLine(Line& line);
+
+// Where the lines go: the console or a file on Windows, a string in tests.
+struct LineSink {
+    void (*write)(void* context, const char* text, std::uint32_t length);
+    void* context;
+};
+
+// Ends the line and hands it to the sink.
+void PrintLine(const LineSink& sink, Line& line);
+// One line of fixed text.
+void PrintText(const LineSink& sink, const char* text);

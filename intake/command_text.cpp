@@ -1,5 +1,7 @@
 #include "intake/command_text.h"
 
+#include "intake/argument_rule.h"
+
 namespace {
 
 constexpr unsigned char kQuote = '"';
@@ -7,10 +9,6 @@ constexpr unsigned char kBlank = ' ';
 
 unsigned char ByteAt(const char* p) {
     return static_cast<unsigned char>(*p);
-}
-
-bool IsArgumentSpace(unsigned char byte) {
-    return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
 }  // namespace
@@ -42,30 +40,11 @@ const char* ReadCommandText(const char* commandLine, LeadByteTest isLeadByte) {
 }
 
 std::int32_t ParseArgument(const char* argumentText) {
-    const char* p = argumentText;
-    while (IsArgumentSpace(ByteAt(p))) {
-        ++p;
-    }
-    bool negative = false;
-    if (ByteAt(p) == '-' || ByteAt(p) == '+') {
-        negative = ByteAt(p) == '-';
-        ++p;
-    }
-    // Unsigned arithmetic wraps by definition; the signed result is the same
-    // 32-bit pattern.
-    std::uint32_t value = 0;
-    while (ByteAt(p) >= '0' && ByteAt(p) <= '9') {
-        value = value * 10u + static_cast<std::uint32_t>(ByteAt(p) - '0');
-        ++p;
-    }
-    if (negative) {
-        value = 0u - value;
-    }
-    return static_cast<std::int32_t>(value);
+    return ApplyArgumentRule(argumentText).value;
 }
 
 Command SplitCommand(const char* commandText) {
     const unsigned char letter = ByteAt(commandText);
-    const char* argumentText = letter == 0 ? commandText : commandText + 1;
+    const char* argumentText = ArgumentStart(letter, commandText);
     return Command{letter, ParseArgument(argumentText)};
 }

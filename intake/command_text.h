@@ -12,9 +12,18 @@ using LeadByteTest = bool (*)(unsigned char byte);
 // into commandLine; never reads past its terminator.
 const char* ReadCommandText(const char* commandLine, LeadByteTest isLeadByte);
 
-// The value of an argument text: optional white space, at most one sign,
+// An argument as the rule reads it: optional white space, at most one sign,
 // decimal digits, in 32-bit two's-complement arithmetic that wraps. Anything
 // malformed gives what the digits so far give (none: 0).
+struct Argument {
+    std::int32_t value;
+    bool wrapped;  // the number written lies outside the 32-bit range: 4294967295 gives -1
+};
+
+// ParseArgument's value and whether it wrapped (intake/read_argument.cpp,
+// which only flick-check links).
+Argument ReadArgument(const char* argumentText);
+// ReadArgument's value alone: what flick uses.
 std::int32_t ParseArgument(const char* argumentText);
 
 struct Command {
@@ -22,4 +31,7 @@ struct Command {
     std::int32_t argument;  // ParseArgument of the rest
 };
 
+// What follows the letter, as SplitCommand reads it; the empty text itself
+// when there is no letter (intake/read_argument.cpp).
+const char* ArgumentTextOf(const char* commandText);
 Command SplitCommand(const char* commandText);

@@ -1,6 +1,5 @@
 #include "remote/dispatch.h"
 
-#include "intake/command_text.h"
 #include "remote/player_protocol.h"
 #include "remote/volume.h"
 
@@ -55,12 +54,4 @@ void DispatchCommand(unsigned char letter, std::int32_t argument, PlayerWindow w
             return;
         }
     }
-}
-
-int RunCommandText(const char* commandText) {
-    const Command command = SplitCommand(commandText);
-    // Looked up on every run, before the letter is examined, whatever it is.
-    const PlayerWindow window = FindPlayerWindow();
-    DispatchCommand(command.letter, command.argument, window);
-    return 0;
 }

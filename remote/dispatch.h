@@ -7,7 +7,3 @@
 // Carries out the command table's row for the letter once; a letter without
 // a row sends nothing.
 void DispatchCommand(unsigned char letter, std::int32_t argument, PlayerWindow window);
-
-// A whole run on its command text: split, look the player up once, dispatch.
-// Always 0, the exit status.
-int RunCommandText(const char* commandText);

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "intake/command_text.h"
-#include "remote/dispatch.h"
+#include "remote/run_command_text.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;  // the linker's name for this module's base
 

@@ -8,6 +8,8 @@
 using PlayerWindow = void*;  // empty when no player runs; passed on, never tested
 
 // The first top-level window of the player's class, looked up once a run.
+// flick's alone: flick-check looks the window up itself and hands the core
+// a handle of its own meaning (check/report_link.h), so it defines none.
 PlayerWindow FindPlayerWindow();
 
 // WM_COMMAND: wParam = command identifier, lParam = the given value.

@@ -1,5 +1,6 @@
 // What the player answers to: its window class, message numbers, command
-// identifiers and request codes, as the player defines them.
+// identifiers and request codes, as the player defines them, and what each
+// does in a user's words.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@ constexpr const char kPlayerWindowClass[] = "Winamp v1.x";
 constexpr std::uint32_t kCommandMessage = 0x0111;  // WM_COMMAND
 constexpr std::uint32_t kRequestMessage = 0x0400;  // WM_USER
 
-constexpr std::uint16_t kToggleEqualizer = 40036;  // show or hide the equalizer window
+constexpr std::uint16_t kToggleEqualizer = 40036;
 constexpr std::uint16_t kPause = 40046;
 constexpr std::uint16_t kStop = 40047;
 constexpr std::uint16_t kVolumeUp = 40058;    // one step up
@@ -19,3 +20,21 @@ constexpr std::int32_t kPlainCommandLParam = 0;  // lParam of every command but 
 constexpr std::int32_t kVolumeStepLParam = 4;    // lParam of a volume step
 
 constexpr std::int32_t kJumpToTime = 106;  // request: wParam = position in ms
+
+// What each command and request does, as flick-check names it; one row for
+// each identifier and code above (flick-check's tests check that every
+// message of the command table has its row). flick itself never reads it.
+struct MessageWords {
+    std::uint32_t message;  // kCommandMessage or kRequestMessage
+    std::int32_t code;      // the command identifier (wParam) or the request code (lParam)
+    const char* words;
+};
+
+constexpr MessageWords kMessageWords[] = {
+    {kCommandMessage, kToggleEqualizer, "show or hide the equalizer"},
+    {kCommandMessage, kPause, "pause or play again"},
+    {kCommandMessage, kStop, "stop"},
+    {kCommandMessage, kVolumeUp, "volume up one step"},
+    {kCommandMessage, kVolumeDown, "volume down one step"},
+    {kRequestMessage, kJumpToTime, "jump to a position in the current track"},
+};

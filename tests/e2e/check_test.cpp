@@ -1,12 +1,19 @@
-// flick-check.exe under Wine, against the stand-in player: one row for each
-// verdict Wine can give (a player that answers, none, a hung one, one in a
-// dialog of its own, a slow one, one that goes away, two players, a letter
-// that is no command). Each row checks the lines that name the cause, the
+// flick-check.exe against the stand-in player, under Wine here and on
+// Windows itself: one row for each verdict both can give (a player that
+// answers, none, a hung one, one in a dialog of its own, a slow one, one
+// that goes away, two players, a letter that is no command, one whose
+// number sends nothing, numbers past 32 and 64 bits, a line feed in the
+// command). Each row checks the whole output, line by line (a `*` in an
+// expected line stands for what differs from run to run: a handle, a
+// process id, a time), the player's program path as Windows names it, the
 // exit status (0 answered, 1 no player window, 2 a send failed or timed
-// out), that the run ends within its bound, and that the player received
+// out), the Wine line under Wine and none on Windows, that the run ends
+// within its bound, derived from the send's, and that the player received
 // exactly what flick sends for the same command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,148 +29,256 @@ constexpr int kAnswered = 0;
 constexpr int kNoPlayerWindow = 1;
 constexpr int kSendFailed = 2;
 
+// A run that waits for no send: Wine's start and end of the process.
+constexpr unsigned kNoWaitMs = 4000;
+// A run with one send that waits its bound out in full.
+constexpr unsigned kOneWaitMs = kSendBoundMs + 3000;
+// A hung player's run: one full wait, and Wine's time to count the player
+// as hung.
+constexpr unsigned kHungMs = 2 * kSendBoundMs + 2000;
+
+// The bound as flick-check writes it: whole seconds.
+std::string Bound() {
+    return std::to_string(kSendBoundMs / 1000) + " s";
+}
+
+std::string Found() {
+    return "player window: found, handle 0x*, process * (" + StandinPlayerProgram() +
+           "), session *";
+}
+
+std::string AnotherWindow() {
+    return "another player window: handle 0x*, process * (" + StandinPlayerProgram() +
+           "), session *";
+}
+
+const std::string kOneWindow = "windows of the class \"Winamp v1.x\": 1";
+const std::string kSameLevel =
+    "elevation: the player runs at the same integrity level as flick-check, so Windows lets the "
+    "messages through (both * 0x*)";
+const std::string kWhatToCheck =
+    "what to check: that the player runs, as this user, in this session (not as a service or "
+    "another user), and under Wine in this same prefix";
+const std::string kAllAnswered =
+    "verdict: the player answered every message: flick works from here (exit status 0)";
+const std::string kSomeFailed =
+    "verdict: the player did not take every message: see the failed sends above (exit status 2)";
+const std::string kNothingToSend =
+    "verdict: the player window is there for flick, and this command sends it nothing (exit "
+    "status 0)";
+// Stands for the Wine line, which names the suite's prefix.
+const std::string kWine = "{wine}";
+
+std::string WineLine() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    return std::string("Wine: version *, prefix ") + (prefix == nullptr ? "*" : prefix) +
+           "; the player must run in this same prefix";
+}
+
 struct CheckCase {
     const char* name;
-    std::vector<std::string> playerOptions;  // none: no player runs
+    std::vector<std::string> playerOptions;
     bool noPlayer;
     bool secondPlayer;  // a second stand-in, started after the first
-    const char* command;
+    std::string command;
     int status;
-    std::vector<std::string> expectedLines;  // each the start of one line of the output
-    std::vector<PlayerMessage> received;     // across every player
-    unsigned atMostMs;                       // the run's bound, Wine's start included
+    std::vector<std::string> lines;       // the whole output, line by line
+    std::vector<PlayerMessage> received;  // across every player
+    unsigned atMostMs;                    // the run's bound, Wine's start included
 };
 
-const CheckCase kCases[] = {
-    {"a player that answers",
-     {},
-     false,
-     false,
-     "v3",
-     kAnswered,
-     {"command \"v3\": flick sends 3 x volume up one step (WM_COMMAND 40058, lParam 4); 3 "
-      "messages",
-      "player window: found, handle 0x", "windows of the class \"Winamp v1.x\": 1",
-      "elevation: the player runs at the same integrity level as flick-check", "Wine: version ",
-      "sends: 3 of 3 answered, the slowest in ",
-      "verdict: the player answered every message: flick works from here (exit status 0)"},
-     Repeat(kUp, 3),
-     4000},
-    {"a jump past 32 bits",
-     {},
-     false,
-     false,
-     "j4294967291",
-     kAnswered,
-     {"command \"j4294967291\": flick sends jump to a position in the current track (WM_USER, "
-      "wParam 4294967291 = -5, lParam 106); 1 message",
-      "number: it does not fit in 32 bits, and flick reads it as -5",
-      "verdict: the player answered every message"},
-     {Jump(0xFFFFFFFBu)},
-     4000},
-    {"no command only looks",
-     {},
-     false,
-     false,
-     "",
-     kAnswered,
-     {"command: none given; flick-check only looks, and sends nothing", "sends: none made",
-      "verdict: the player window is there for flick, and this command sends it nothing (exit "
-      "status 0)"},
-     {},
-     4000},
-    {"no player",
-     {},
-     true,
-     false,
-     "p",
-     kNoPlayerWindow,
-     {"command \"p\": flick sends pause (or play again) (WM_COMMAND 40046, lParam 0); 1 message",
-      "player window: none; no window of the class \"Winamp v1.x\" exists in this session "
-      "(session ",
-      "what to check: that the player runs, as this user, in this session",
-      "sends: 1 made to no window, as flick makes them; none reached a player",
-      "verdict: no player window: flick's messages reach no one; start the player where flick "
-      "runs (exit status 1)"},
-     {},
-     4000},
-    // The second send waits its 5 s in full for a player that has just
-    // stopped; by the third Windows counts it as hung.
-    {"a hung player",
-     {"--hang"},
-     false,
-     false,
-     "v3",
-     kSendFailed,
-     {"send 2 of 3 (volume up one step): timed out", "sends: 1 of 3 answered",
-      "verdict: the player did not take every message: see the failed sends above (exit status "
-      "2)"},
-     {kUp},
-     12000},
-    {"a player in a dialog of its own",
-     {"--modal-ms", "10000"},
-     false,
-     false,
-     "p",
-     kSendFailed,
-     {"send 1 of 1 (pause (or play again)): timed out: the player did not answer within 5 s; it "
-      "is busy, or a dialog of its own is open: close the dialog (error 1460, the first after 5.",
-      "sends: 0 of 1 answered; 1 failed", "verdict: the player did not take every message"},
-     {kPause},
-     8000},
-    {"a slow player",
-     {"--handle-ms", "300"},
-     false,
-     false,
-     "v-2",
-     kAnswered,
-     {"sends: 2 of 2 answered, the slowest in 3", "verdict: the player answered every message"},
-     Repeat(kDown, 2),
-     5000},
-    {"a player gone after 3 messages",
-     {"--die-after", "3"},
-     false,
-     false,
-     "i",
-     kSendFailed,
-     {"sends 4 to 26 of 44 (volume down one step): refused: the window is gone (the player closed "
-      "it, or none exists) (error 1400, the first after ",
-      "sends 27 to 44 of 44 (volume up one step): refused: the window is gone",
-      "sends: 3 of 44 answered, the slowest in ", "verdict: the player did not take every message"},
-     Repeat(kDown, 3),
-     5000},
-    {"two players",
-     {},
-     false,
-     true,
-     "s",
-     kAnswered,
-     {"windows of the class \"Winamp v1.x\": 2; flick talks to the first: close the other players",
-      "another player window: handle 0x", "verdict: the player answered every message"},
-     {kStop},
-     5000},
-    {"a letter that is no command",
-     {},
-     false,
-     false,
-     "P",
-     kAnswered,
-     {"command \"P\": no command (letters are exact and lowercase), so flick sends nothing; did "
-      "you mean p?",
-      "sends: none made",
-      "verdict: the player window is there for flick, and this command sends "
-      "it nothing (exit status 0)"},
-     {},
-     4000},
-};
+std::vector<CheckCase> Cases() {
+    return {
+        {"a player that answers",
+         {},
+         false,
+         false,
+         "v3",
+         kAnswered,
+         {"command \"v3\": flick sends 3 x volume up one step (WM_COMMAND 40058, lParam 4); 3 "
+          "messages",
+          Found(), kOneWindow, kSameLevel, kWine, "sends: 3 of 3 answered, the slowest in * ms",
+          kAllAnswered},
+         Repeat(kUp, 3),
+         kNoWaitMs},
+        {"a jump past 32 bits",
+         {},
+         false,
+         false,
+         "j4294967291",
+         kAnswered,
+         {"command \"j4294967291\": flick sends jump to a position in the current track (WM_USER, "
+          "wParam 4294967291 = -5, lParam 106); 1 message",
+          "number: it does not fit in 32 bits, and flick reads it as -5", Found(), kOneWindow,
+          kSameLevel, kWine, "sends: 1 of 1 answered, the slowest in * ms", kAllAnswered},
+         {Jump(0xFFFFFFFBu)},
+         kNoWaitMs},
+        {"a volume change past 64 bits",
+         {},
+         false,
+         false,
+         "v18446744073709551616",
+         kAnswered,
+         {"command \"v18446744073709551616\": a volume change of no steps, so flick sends "
+          "nothing",
+          "number: it does not fit in 32 bits, and flick reads it as 0", Found(), kOneWindow,
+          kSameLevel, kWine, "sends: none made", kNothingToSend},
+         {},
+         kNoWaitMs},
+        {"a volume change of no steps",
+         {},
+         false,
+         false,
+         "v0",
+         kAnswered,
+         {"command \"v0\": a volume change of no steps, so flick sends nothing", Found(),
+          kOneWindow, kSameLevel, kWine, "sends: none made", kNothingToSend},
+         {},
+         kNoWaitMs},
+        {"a line feed in the command",
+         {},
+         false,
+         false,
+         "v\n2",
+         kAnswered,
+         {"command \"v<LF>2\" (control bytes in <>): flick sends 2 x volume up one step "
+          "(WM_COMMAND 40058, lParam 4); 2 messages",
+          Found(), kOneWindow, kSameLevel, kWine, "sends: 2 of 2 answered, the slowest in * ms",
+          kAllAnswered},
+         Repeat(kUp, 2),
+         kNoWaitMs},
+        {"no command only looks",
+         {},
+         false,
+         false,
+         "",
+         kAnswered,
+         {"command: none given; flick-check only looks, and sends nothing", Found(), kOneWindow,
+          kSameLevel, kWine, "sends: none made", kNothingToSend},
+         {},
+         kNoWaitMs},
+        {"no player",
+         {},
+         true,
+         false,
+         "p",
+         kNoPlayerWindow,
+         {"command \"p\": flick sends pause or play again (WM_COMMAND 40046, lParam 0); 1 message",
+          "player window: none; no window of the class \"Winamp v1.x\" exists in this session "
+          "(session *, user *)",
+          kWhatToCheck, kWine,
+          "sends: 1 made to no window, as flick makes them; none reached a player",
+          "verdict: no player window: flick's messages reach no one; start the player where "
+          "flick runs (exit status 1)"},
+         {},
+         kNoWaitMs},
+        // The second send waits its bound in full for a player that has just
+        // stopped; by the third Windows counts it as hung.
+        {"a hung player",
+         {"--hang"},
+         false,
+         false,
+         "v3",
+         kSendFailed,
+         {"command \"v3\": flick sends 3 x volume up one step (WM_COMMAND 40058, lParam 4); 3 "
+          "messages",
+          Found(), kOneWindow, kSameLevel, kWine,
+          "send 2 of 3 (volume up one step): timed out: the player did not answer within " +
+              Bound() +
+              "; it is busy, or a dialog of its own is open: close the dialog (error 1460, "
+              "after *)",
+          "send 3 of 3 (volume up one step): timed out at once: Windows counts the player as "
+          "hung (not responding); close it and start it again (error 1460, after * ms)",
+          "sends: 1 of 3 answered, the slowest in * ms; 2 failed", kSomeFailed},
+         {kUp},
+         kHungMs},
+        {"a player in a dialog of its own",
+         {"--modal-ms", "10000"},
+         false,
+         false,
+         "p",
+         kSendFailed,
+         {"command \"p\": flick sends pause or play again (WM_COMMAND 40046, lParam 0); 1 message",
+          Found(), kOneWindow, kSameLevel, kWine,
+          "send 1 of 1 (pause or play again): timed out: the player did not answer within " +
+              Bound() +
+              "; it is busy, or a dialog of its own is open: close the dialog (error 1460, "
+              "after " +
+              std::to_string(kSendBoundMs / 1000) + ".* s)",
+          "sends: 0 of 1 answered; 1 failed", kSomeFailed},
+         {kPause},
+         kOneWaitMs},
+        {"a slow player",
+         {"--handle-ms", "300"},
+         false,
+         false,
+         "v-2",
+         kAnswered,
+         {"command \"v-2\": flick sends 2 x volume down one step (WM_COMMAND 40059, lParam 4); 2 "
+          "messages",
+          Found(), kOneWindow, kSameLevel, kWine, "sends: 2 of 2 answered, the slowest in 3* ms",
+          kAllAnswered},
+         Repeat(kDown, 2),
+         kNoWaitMs + 1000},
+        {"a player gone after 3 messages",
+         {"--die-after", "3"},
+         false,
+         false,
+         "i",
+         kSendFailed,
+         {"command \"i\": flick sends 26 x volume down one step (WM_COMMAND 40059, lParam 4), then "
+          "18 x volume up one step (WM_COMMAND 40058, lParam 4); 44 messages",
+          Found(), kOneWindow, kSameLevel, kWine,
+          "sends 4 to 26 of 44 (volume down one step): refused: the window is gone (the player "
+          "closed it, or none exists) (error 1400, *)",
+          "sends 27 to 44 of 44 (volume up one step): refused: the window is gone (the player "
+          "closed it, or none exists) (error 1400, *)",
+          "sends: 3 of 44 answered, the slowest in * ms; 41 failed", kSomeFailed},
+         Repeat(kDown, 3),
+         kNoWaitMs + 1000},
+        {"two players",
+         {},
+         false,
+         true,
+         "s",
+         kAnswered,
+         {"command \"s\": flick sends stop (WM_COMMAND 40047, lParam 0); 1 message", Found(),
+          "windows of the class \"Winamp v1.x\": 2; flick talks to the first in Windows' window "
+          "order, which is usually the player started last: close the other players",
+          AnotherWindow(), kSameLevel, kWine, "sends: 1 of 1 answered, the slowest in * ms",
+          kAllAnswered},
+         {kStop},
+         kNoWaitMs + 1000},
+        {"a letter that is no command",
+         {},
+         false,
+         false,
+         "P",
+         kAnswered,
+         {"command \"P\": no command (letters are exact and lowercase), so flick sends nothing; "
+          "did you mean p?",
+          Found(), kOneWindow, kSameLevel, kWine, "sends: none made", kNothingToSend},
+         {},
+         kNoWaitMs},
+    };
+}
 
-bool HasLineStartingWith(const std::vector<std::string>& lines, const std::string& start) {
-    for (const std::string& line : lines) {
-        if (line.compare(0, start.size(), start) == 0) {
-            return true;
+// Whether a line matches an expected one, where `*` stands for any text.
+bool Matches(const char* line, const char* expected) {
+    if (*expected == 0) {
+        return *line == 0;
+    }
+    if (*expected == '*') {
+        for (const char* rest = line;; ++rest) {
+            if (Matches(rest, expected + 1)) {
+                return true;
+            }
+            if (*rest == 0) {
+                return false;
+            }
         }
     }
-    return false;
+    return *line == *expected && Matches(line + 1, expected + 1);
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -174,8 +289,23 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// Every line, in order, and no other. flick-check names Wine's version
+// under Wine only: on Windows the Wine line is not there.
+void ExpectLines(const std::vector<std::string>& lines, std::vector<std::string> expected) {
+    if (UnderWine()) {
+        std::replace(expected.begin(), expected.end(), kWine, WineLine());
+    } else {
+        expected.erase(std::remove(expected.begin(), expected.end(), kWine), expected.end());
+    }
+    bool same = lines.size() == expected.size();
+    for (std::size_t i = 0; same && i < lines.size(); ++i) {
+        same = Matches(lines[i].c_str(), expected[i].c_str());
+    }
+    EXPECT_TRUE(same) << "the lines:\n" << Joined(lines) << "expected:\n" << Joined(expected);
+}
+
 TEST(FlickCheck, NamesEachCauseWithItsExitStatusAndSendsWhatFlickSends) {
-    for (const CheckCase& c : kCases) {
+    for (const CheckCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         std::vector<PlayerMessage> received;
         {
@@ -193,20 +323,7 @@ TEST(FlickCheck, NamesEachCauseWithItsExitStatusAndSendsWhatFlickSends) {
             ASSERT_EQ(run.failure, "");
             EXPECT_EQ(run.status, c.status) << Joined(run.lines);
             EXPECT_LT(run.ms, c.atMostMs);
-            for (const std::string& expected : c.expectedLines) {
-                // flick-check names Wine's version under Wine only: on
-                // Windows no line may start with "Wine: ".
-                if (expected.starts_with("Wine: ") && !UnderWine()) {
-                    EXPECT_FALSE(HasLineStartingWith(run.lines, "Wine: ")) << Joined(run.lines);
-                    continue;
-                }
-                EXPECT_TRUE(HasLineStartingWith(run.lines, expected))
-                    << "no line starts with: " << expected << "\nthe lines:\n"
-                    << Joined(run.lines);
-            }
-            // The verdict is the last line; nothing follows it.
-            ASSERT_FALSE(run.lines.empty());
-            EXPECT_EQ(run.lines.back().compare(0, 9, "verdict: "), 0) << Joined(run.lines);
+            ExpectLines(run.lines, c.lines);
             for (const std::optional<Player>* player : {&first, &second}) {
                 if (player->has_value()) {
                     const std::vector<PlayerMessage> logged = LoggedMessages(**player);

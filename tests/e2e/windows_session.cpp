@@ -295,6 +295,10 @@ std::string CodePageMissing(CodePage codePage) {
                         : "");
 }
 
+std::string StandinPlayerProgram() {
+    return PlayerBuild() + "\\standin-player.exe";
+}
+
 bool UnderWine() {
     const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;

@@ -94,6 +94,10 @@ std::string CheckEnvironment();
 // the system's ANSI code page is another.
 std::string CodePageMissing(CodePage codePage);
 
+// The stand-in player's program, as Windows names it: the full path of
+// standin-player.exe in FLICK_E2E_PLAYER_BUILD.
+std::string StandinPlayerProgram();
+
 // Whether the suite runs under Wine, which says so through ntdll's
 // wine_get_version.
 bool UnderWine();

@@ -1,7 +1,9 @@
 // flick-check's portable part on the host: its own formatting of numbers
-// (it has no C runtime), the integrity levels' verdict (Wine cannot show an
-// elevated player), what a send's result means, whether a command's number
-// wraps, and how a planned run is grouped.
+// (it has no C runtime), values shown whole or said to be cut, control bytes
+// by name, the integrity levels' verdict (Wine cannot show an elevated
+// player), what a send's result means, each message's words (every message
+// the command table sends has its own), how a planned run is grouped and
+// how the sends' failures are logged.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,7 +12,10 @@
 
 #include "check/diagnosis.h"
 #include "check/line_text.h"
+#include "remote/dispatch.h"
 #include "tests/player_messages.h"
+#include "tests/unit/code_page_932.h"
+#include "tests/unit/recording_player_link.h"
 
 namespace {
 
@@ -46,6 +51,11 @@ const NumberCase kNumberCases[] = {
     {"5.007 s", [](Line& l) { AppendMs(l, 5007); }},
     {"12.340 s", [](Line& l) { AppendMs(l, 12340); }},
     {"4294967.295 s", [](Line& l) { AppendMs(l, UINT32_MAX); }},
+    {"5 s", [](Line& l) { AppendSeconds(l, 5000); }},
+    {"1 s", [](Line& l) { AppendSeconds(l, 1000); }},
+    {"5.500 s", [](Line& l) { AppendSeconds(l, 5500); }},
+    {"250 ms", [](Line& l) { AppendSeconds(l, 250); }},
+    {"0 ms", [](Line& l) { AppendSeconds(l, 0); }},
 };
 
 TEST(CheckLine, FormatsNumbersByItself) {
@@ -60,7 +70,7 @@ TEST(CheckLine, FormatsNumbersByItself) {
     }
 }
 
-TEST(CheckLine, ALongLineIsCutAndStillEndsWithCrLf) {
+TEST(CheckLine, ALongLineIsCutAndSaysSo) {
     Line line;
     StartLine(line);
     for (int i = 0; i < 100; ++i) {
@@ -68,19 +78,60 @@ TEST(CheckLine, ALongLineIsCutAndStillEndsWithCrLf) {
     }
     EndLine(line);
     ASSERT_EQ(line.length, Line::kCapacity);
-    // 398 bytes of text: the last two kept are those at 396 and 397.
-    EXPECT_EQ(Text(line).substr(Line::kCapacity - 4), "67\r\n");
+    // 499 bytes of text, then the mark and CR LF.
+    EXPECT_EQ(Text(line).substr(Line::kCapacity - 17), "5678 [line cut]\r\n");
     StartLine(line);
     Append(line, "sends: none made");
     EndLine(line);
     EXPECT_EQ(Text(line), "sends: none made\r\n");
 }
 
-constexpr Integrity Level(std::uint32_t level) {
-    return Integrity{IntegrityReading::kLevel, level};
+bool NoLeadBytes(unsigned char) {
+    return false;
 }
-constexpr Integrity kNoLevels{IntegrityReading::kNoLevels, 0};
-constexpr Integrity kDenied{IntegrityReading::kDenied, 0};
+
+struct ShownCase {
+    const char* value;
+    std::uint64_t most;
+    LeadByteTest isLeadByte;
+    const char* expected;  // the value as shown, then its note
+};
+
+TEST(CheckLine, ShowsAValueWholeOrSaysWhereItWasCut) {
+    const ShownCase cases[] = {
+        {"v3", 200, NoLeadBytes, "[v3]"},
+        {"", 200, NoLeadBytes, "[]"},
+        {"v\n3", 200, NoLeadBytes, "[v<LF>3] (control bytes in <>)"},
+        {"\t\v\f\r\x01\x1b\x7f", 200, NoLeadBytes,
+         "[<TAB><VT><FF><CR><0x01><0x1b><0x7f>] (control bytes in <>)"},
+        {"\xe9t\xe9", 200, NoLeadBytes, "[\xe9t\xe9]"},  // bytes of the code page, as they are
+        {"abcdef", 4, NoLeadBytes, "[abcd] (its first 4 of 6 bytes)"},
+        {"abcd", 4, NoLeadBytes, "[abcd]"},
+        {"ab\ncd", 3, NoLeadBytes, "[ab<LF>] (control bytes in <>) (its first 3 of 5 bytes)"},
+        // A double-byte character is never split: the cut comes before it.
+        {"ab\x81\x40", 3, ShiftJisLeadByte, "[ab] (its first 2 of 4 bytes)"},
+        {"ab\x81\x40", 4, ShiftJisLeadByte, "[ab\x81\x40]"},
+        {"ab\x81\x40", 3, NoLeadBytes, "[ab\x81] (its first 3 of 4 bytes)"},
+        {"ab\x81", 3, ShiftJisLeadByte, "[ab\x81]"},  // a lead byte at the end is one byte
+    };
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        Line line;
+        StartLine(line);
+        Append(line, "[");
+        const ShownValue shown = AppendShown(line, c.value, c.most, c.isLeadByte);
+        Append(line, "]");
+        AppendShownNote(line, shown);
+        EXPECT_EQ(Text(line), c.expected);
+    }
+}
+
+constexpr Integrity Level(std::uint32_t level) {
+    return Integrity{IntegrityReading::kLevel, level, 0};
+}
+constexpr Integrity kNoLevels{IntegrityReading::kNoLevels, 0, 87};
+constexpr Integrity kDenied{IntegrityReading::kProcessDenied, 0, 5};
+constexpr Integrity kTokenDenied{IntegrityReading::kTokenDenied, 0, 5};
 constexpr std::uint32_t kLow = 0x1000, kMedium = 0x2000, kMediumPlus = 0x2100, kHigh = 0x3000,
                         kSystem = 0x4000;
 
@@ -105,6 +156,7 @@ const ElevationCase kElevationCases[] = {
     {"the player's token denied", Level(kMedium), kDenied, Elevation::kCannotTell},
     {"no player process read", kDenied, Level(kMedium), Elevation::kCannotTell},
     {"XP wins over denied", kNoLevels, kDenied, Elevation::kNoLevels},
+    {"flick-check's own token denied", kTokenDenied, Level(kMedium), Elevation::kCannotTell},
 };
 
 TEST(CheckDiagnosis, ComparesIntegrityLevels) {
@@ -114,7 +166,7 @@ TEST(CheckDiagnosis, ComparesIntegrityLevels) {
     }
     EXPECT_STREQ(IntegrityName(kMedium), "medium");
     EXPECT_STREQ(IntegrityName(kMediumPlus), "medium");
-    EXPECT_STREQ(IntegrityName(kHigh), "high (elevated)");
+    EXPECT_STREQ(IntegrityName(kHigh), "high");
     EXPECT_STREQ(IntegrityName(kSystem), "system");
     EXPECT_STREQ(IntegrityName(kLow), "low");
     EXPECT_STREQ(IntegrityName(0), "untrusted");
@@ -127,14 +179,17 @@ struct SendCase {
     SendOutcome expected;
 };
 
+// A timed-out send that returned 250 ms or more before its bound was let
+// wait no longer: Windows counted the player as hung.
 TEST(CheckDiagnosis, NamesWhatBecameOfASend) {
+    constexpr std::uint32_t kBound = player_messages::kSendBoundMs;
     const SendCase cases[] = {
         {true, 0, 0, SendOutcome::kAnswered},
         {true, 1460, 4000, SendOutcome::kAnswered},  // an answer counts, whatever the error
         {false, 1460, 0, SendOutcome::kHung},
-        {false, 1460, 4749, SendOutcome::kHung},
-        {false, 1460, 4750, SendOutcome::kTimedOut},
-        {false, 1460, 5016, SendOutcome::kTimedOut},
+        {false, 1460, kBound - 251, SendOutcome::kHung},
+        {false, 1460, kBound - 250, SendOutcome::kTimedOut},
+        {false, 1460, kBound + 16, SendOutcome::kTimedOut},
         {false, 1400, 0, SendOutcome::kWindowGone},
         {false, 5, 0, SendOutcome::kAccessDenied},
         {false, 0, 0, SendOutcome::kRefused},
@@ -147,33 +202,90 @@ TEST(CheckDiagnosis, NamesWhatBecameOfASend) {
     }
 }
 
-TEST(CheckDiagnosis, TellsANumberThatWrapsIn32Bits) {
+TEST(CheckDiagnosis, NamesEachOutcomeWithTheBound) {
     const struct {
-        const char* commandText;
-        bool wraps;
+        SendOutcome outcome;
+        std::uint32_t boundMs;
+        const char* words;
     } cases[] = {
-        {"v2147483647", false},
-        {"v2147483648", true},
-        {"v-2147483648", false},
-        {"v-2147483649", true},
-        {"v4294967295", true},
-        {"v+2147483648", true},
-        {"j  4294967296", true},
-        {"v\r\n\v\f 4294967296", true},  // the white space the argument rule skips
-        {"v\2404294967296", false},      // a byte above 127 (0xA0) is none
-        {"v00000000002147483647", false},
-        {"v99999999999999999999999", true},
-        {"v", false},
-        {"", false},
-        {"vx4294967296", false},
-        {"v--4294967296", false},
-        {"v3", false},
-        {"p4294967296", true},
+        {SendOutcome::kAnswered, 5000, "answered"},
+        {SendOutcome::kHung, 5000,
+         "timed out at once: Windows counts the player as hung (not responding); close it and "
+         "start it again"},
+        {SendOutcome::kTimedOut, 5000,
+         "timed out: the player did not answer within 5 s; it is busy, or a dialog of its own is "
+         "open: close the dialog"},
+        {SendOutcome::kTimedOut, 7500,
+         "timed out: the player did not answer within 7.500 s; it is busy, or a dialog of its "
+         "own is open: close the dialog"},
+        {SendOutcome::kWindowGone, 5000,
+         "refused: the window is gone (the player closed it, or none exists)"},
+        {SendOutcome::kAccessDenied, 5000,
+         "refused: access denied; the player runs at a higher integrity level (elevated): start "
+         "both the same way"},
+        {SendOutcome::kRefused, 5000, "refused by Windows"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.commandText);
-        EXPECT_EQ(ArgumentWraps(c.commandText), c.wraps);
+        SCOPED_TRACE(c.words);
+        Line line;
+        StartLine(line);
+        AppendOutcome(line, c.outcome, c.boundMs);
+        EXPECT_EQ(Text(line), c.words);
     }
+}
+
+using player_messages::PlayerMessage;
+
+std::string WordsOf(const PlayerMessage& message) {
+    return DescribeMessage(message.message, static_cast<std::uint32_t>(message.wParam),
+                           static_cast<std::int32_t>(message.lParam));
+}
+
+// Every message's words, spelled here with the numbers: a row dropped or
+// changed in the words table fails.
+TEST(CheckDiagnosis, NamesEveryMessageInTheUsersWords) {
+    using namespace player_messages;
+    const struct {
+        PlayerMessage message;
+        const char* words;
+    } cases[] = {
+        {kEqualizer, "show or hide the equalizer"},
+        {kPause, "pause or play again"},
+        {kStop, "stop"},
+        {kUp, "volume up one step"},
+        {kDown, "volume down one step"},
+        {Jump(60000), "jump to a position in the current track"},
+        {Jump(0xFFFFFFFBu), "jump to a position in the current track"},
+        {player_messages::Command(40048, 0), "a message the player does not know"},
+        {player_messages::Command(106, 0), "a message the player does not know"},
+        {Request(40046, 107), "a message the player does not know"},
+        {PlayerMessage{0x0112, 40046, 0}, "a message the player does not know"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        EXPECT_EQ(WordsOf(c.message), c.words);
+    }
+}
+
+// Each letter of the command table, with the arguments that make it send,
+// sends only messages that have words of their own: a letter added to the
+// table without them fails here.
+TEST(CheckDiagnosis, EveryMessageTheCommandTableSendsHasWords) {
+    PlayerWindow const window = reinterpret_cast<PlayerWindow>(std::uintptr_t{0x5a17});
+    std::size_t messages = 0;
+    for (int letter = 0; letter < 256; ++letter) {
+        for (std::int32_t argument : {1, -1, 0, 60000}) {
+            SCOPED_TRACE("letter " + std::to_string(letter) + ", argument " +
+                         std::to_string(argument));
+            StartRecording(window);
+            DispatchCommand(static_cast<unsigned char>(letter), argument, window);
+            for (const LinkCall& call : RecordedCalls()) {
+                ++messages;
+                EXPECT_NE(WordsOf(call.message), "a message the player does not know");
+            }
+        }
+    }
+    EXPECT_GT(messages, 0u);
 }
 
 TEST(CheckDiagnosis, APlanGroupsRunsOfTheSameMessage) {
@@ -187,18 +299,78 @@ TEST(CheckDiagnosis, APlanGroupsRunsOfTheSameMessage) {
     }
     ASSERT_EQ(plan.groupCount, 2u);
     EXPECT_EQ(plan.total, 44u);
+    EXPECT_EQ(plan.ungrouped, 0u);
     EXPECT_EQ(plan.groups[0].count, 26u);
     EXPECT_EQ(plan.groups[0].wParam, 40059u);
     EXPECT_EQ(plan.groups[1].count, 18u);
     EXPECT_EQ(plan.groups[1].wParam, 40058u);
-    EXPECT_FALSE(plan.moreGroups);
     // Another lParam is another message; past the groups kept, only counted.
     for (std::int32_t lParam = 0; lParam < 4; ++lParam) {
         AddToPlan(plan, 0x111, 40058, lParam);
     }
     EXPECT_EQ(plan.groupCount, SendPlan::kGroups);
     EXPECT_EQ(plan.total, 48u);
-    EXPECT_TRUE(plan.moreGroups);
+    EXPECT_EQ(plan.ungrouped, 2u);
+}
+
+// Failures in a row of the same kind and message are one run, with the
+// fastest and slowest of its times; an answer, or another error, message or
+// outcome, ends it; past the runs kept, failures and runs are only counted.
+TEST(CheckDiagnosis, ALogKeepsRunsOfFailures) {
+    constexpr std::uint32_t kBound = 5000;
+    SendLog log;
+    StartLog(log);
+    AddToLog(log, 0x111, 40058, 4, true, 0, 7, kBound);
+    AddToLog(log, 0x111, 40058, 4, false, 1460, 5010, kBound);
+    AddToLog(log, 0x111, 40058, 4, false, 1460, 5003, kBound);
+    AddToLog(log, 0x111, 40058, 4, false, 1460, 0, kBound);  // hung: another outcome
+    AddToLog(log, 0x111, 40059, 4, false, 1460, 0, kBound);  // another message
+    AddToLog(log, 0x111, 40059, 4, false, 1400, 0, kBound);  // another error
+    AddToLog(log, 0x111, 40059, 4, true, 0, 3, kBound);
+    AddToLog(log, 0x111, 40059, 4, false, 1400, 1, kBound);  // after an answer
+    EXPECT_EQ(log.made, 8u);
+    EXPECT_EQ(log.answered, 2u);
+    EXPECT_EQ(log.failed, 6u);
+    EXPECT_EQ(log.slowestMs, 7u);
+    ASSERT_EQ(log.runCount, 5u);
+    const struct {
+        std::uint32_t first, last;
+        SendOutcome outcome;
+        std::uint32_t error, wParam, fastestMs, slowestMs;
+    } runs[] = {
+        {2, 3, SendOutcome::kTimedOut, 1460, 40058, 5003, 5010},
+        {4, 4, SendOutcome::kHung, 1460, 40058, 0, 0},
+        {5, 5, SendOutcome::kHung, 1460, 40059, 0, 0},
+        {6, 6, SendOutcome::kWindowGone, 1400, 40059, 0, 0},
+        {8, 8, SendOutcome::kWindowGone, 1400, 40059, 1, 1},
+    };
+    for (std::uint32_t i = 0; i < log.runCount; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i));
+        const FailedRun& run = log.runs[i];
+        EXPECT_EQ(run.first, runs[i].first);
+        EXPECT_EQ(run.last, runs[i].last);
+        EXPECT_EQ(run.outcome, runs[i].outcome);
+        EXPECT_EQ(run.error, runs[i].error);
+        EXPECT_EQ(run.wParam, runs[i].wParam);
+        EXPECT_EQ(run.fastestMs, runs[i].fastestMs);
+        EXPECT_EQ(run.slowestMs, runs[i].slowestMs);
+    }
+    // Three more runs fill the list; then a run of two and a run of one
+    // are only counted.
+    for (int i = 0; i < 3; ++i) {
+        AddToLog(log, 0x111, 40059, 4, true, 0, 1, kBound);
+        AddToLog(log, 0x111, 40059, 4, false, 5, 0, kBound);
+    }
+    EXPECT_EQ(log.runCount, SendLog::kRunsKept);
+    AddToLog(log, 0x111, 40059, 4, true, 0, 1, kBound);
+    AddToLog(log, 0x111, 40059, 4, false, 5, 0, kBound);
+    AddToLog(log, 0x111, 40059, 4, false, 5, 0, kBound);
+    AddToLog(log, 0x111, 40059, 4, false, 1400, 0, kBound);
+    EXPECT_EQ(log.runCount, SendLog::kRunsKept);
+    EXPECT_EQ(log.failedNotKept, 3u);
+    EXPECT_EQ(log.runsNotKept, 2u);
+    EXPECT_EQ(log.failed, 12u);
+    EXPECT_EQ(log.made, 18u);
 }
 
 }  // namespace

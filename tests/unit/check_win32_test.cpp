@@ -1,12 +1,17 @@
-// flick-check's platform files (check/main_win32.cpp and its USER32 link),
-// built on the host against the stand-in windows.h and run on a small
-// Windows in memory: what Wine cannot show. Every send is flick's: flags
-// SMTO_ABORTIFHUNG alone and a 5000 ms bound, to the window FindWindowA
-// gave. An elevated player, an access denied, a Windows before Vista (no
+// flick-check's platform files (check/*_win32.cpp), built on the host
+// against the stand-in windows.h and run on a small Windows in memory
+// (check_windows.cpp): what Wine cannot show. Every send is flick's: flags
+// SMTO_ABORTIFHUNG alone and flick's bound, to the window FindWindowA gave.
+// Each row checks the whole output, line by line: an elevated player or
+// flick-check, an access denied, a Windows before Vista (no
 // PROCESS_QUERY_LIMITED_INFORMATION, no QueryFullProcessImageNameA, no
-// integrity class) each give their own line and fall back rather than fail;
-// the calls Vista added are looked up at run time. The exit status keeps its
-// three values apart, and every handle opened is closed.
+// integrity class), a window that closes once found, more windows than
+// flick-check counts, values longer than its buffers, control bytes in the
+// command. The calls Vista added are looked up at run time; the exit status
+// keeps its three values apart; every handle opened is closed. On a console
+// the lines go as UTF-16 from the ANSI code page, to a file as bytes, and
+// flick-check holds a console only when it has it to itself and it shows,
+// never without a bound.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "tests/player_messages.h"
+#include "tests/unit/check_lines.h"
 #include "tests/unit/check_windows.h"
 
 namespace {
@@ -24,8 +30,23 @@ using namespace player_messages;
 constexpr DWORD kQueryLimited = 0x1000;  // PROCESS_QUERY_LIMITED_INFORMATION
 constexpr DWORD kQuery = 0x0400;         // PROCESS_QUERY_INFORMATION
 
-HWND const kPlayer = reinterpret_cast<HWND>(std::uintptr_t{0x5a17});
-HWND const kOtherPlayer = reinterpret_cast<HWND>(std::uintptr_t{0x6b28});
+HWND Window(std::uintptr_t handle) {
+    return reinterpret_cast<HWND>(handle);
+}
+
+HWND const kPlayer = Window(0x5a17);
+HWND const kOtherPlayer = Window(0x6b28);
+
+// The bound as flick-check writes it: whole seconds.
+std::string Bound() {
+    return std::to_string(kSendBoundMs / 1000) + " s";
+}
+
+// A time of a second or more as flick-check writes it: "5.016 s".
+std::string Seconds(DWORD ms) {
+    const std::string thousandths = std::to_string(1000 + ms % 1000).substr(1);
+    return std::to_string(ms / 1000) + "." + thousandths + " s";
+}
 
 CheckProcess Own(DWORD level = 0x2000) {
     CheckProcess own{1, 1, "C:\\flick\\flick-check.exe"};
@@ -39,179 +60,461 @@ CheckProcess PlayerProcess(DWORD level = 0x2000) {
     return player;
 }
 
-CheckSystem OnePlayer(const char* commandLine) {
+CheckSystem OnePlayer(const std::string& command) {
     CheckSystem system;
-    system.commandLine = commandLine;
+    static std::vector<std::string> commandLines;  // kept for the run's whole length
+    commandLines.push_back("flick-check.exe " + command);
+    system.commandLine = commandLines.back().c_str();
     system.windows = {{kPlayer, 42}};
     system.processes = {Own(), PlayerProcess()};
     return system;
 }
 
-std::vector<std::string> Lines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = output.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-        lines.push_back(output.substr(start, end - start));
-    }
-    EXPECT_EQ(start, output.size()) << "the output's last line has no CR LF";
-    return lines;
-}
+const std::string kFound =
+    "player window: found, handle 0x5a17, process 42 (C:\\Program Files\\Winamp\\winamp.exe), "
+    "session 1";
+const std::string kOneWindow = "windows of the class \"Winamp v1.x\": 1";
+const std::string kSameLevel =
+    "elevation: the player runs at the same integrity level as flick-check, so Windows lets the "
+    "messages through (both medium 0x2000)";
+const std::string kAllAnswered =
+    "verdict: the player answered every message: flick works from here (exit status 0)";
+const std::string kSomeFailed =
+    "verdict: the player did not take every message: see the failed sends above (exit status 2)";
+const std::string kNothingSent = "sends: none made";
+const std::string kNothingToSend =
+    "verdict: the player window is there for flick, and this command sends it nothing (exit "
+    "status 0)";
+const std::string kPauseCommand =
+    "command \"p\": flick sends pause or play again (WM_COMMAND 40046, lParam 0); 1 message";
 
 struct Row {
-    const char* name;
+    std::string name;
     CheckSystem system;
     UINT status;
-    std::vector<std::string> lines;   // each the whole of one line, or its start with "..."
-    std::vector<PlayerMessage> sent;  // each to kPlayer, bounded, aborted if hung
+    std::vector<std::string> lines;   // the whole output, line by line
+    std::vector<PlayerMessage> sent;  // each to the first window, bounded, aborted if hung
     std::vector<DWORD> openAccess;    // OpenProcess's rights, in order
 };
 
-Row Elevated() {
-    Row row{
-        "an elevated player refuses the messages", OnePlayer("flick-check.exe p"), 2, {}, {}, {}};
-    row.system.processes = {Own(0x2000), PlayerProcess(0x3000)};
-    row.system.sendAnswers = {{0, 5, 0}};
-    row.lines = {
-        "elevation: the player runs elevated, at a higher integrity level than flick-check, and "
-        "Windows drops the messages: start both the same way (flick-check medium 0x2000, the "
-        "player high (elevated) 0x3000)",
-        "send 1 of 1 (pause (or play again)): refused: access denied; the player runs at a higher "
-        "integrity level (elevated): start both the same way (error 5, the first after 0 ms)",
-        "sends: 0 of 1 answered; 1 failed",
-        "verdict: the player did not take every message: see the failed sends above (exit "
-        "status 2)"};
-    row.sent = {kPause};
-    row.openAccess = {kQueryLimited};
-    return row;
-}
-
-Row WindowsXp() {
-    Row row{"Windows XP: no limited query, no image name call, no integrity class",
-            OnePlayer("flick-check.exe v1"),
-            0,
-            {},
-            {},
-            {}};
-    row.system.hasQueryFullProcessImageName = false;
-    for (CheckProcess& process : row.system.processes) {
-        process.openable = {kQuery};
-        process.token = CheckProcess::kNoLevels;
+std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    {
+        Row row{"a player that answers, under Wine",
+                OnePlayer("j-5"),
+                0,
+                {},
+                {Jump(0xFFFFFFFBu)},
+                {kQueryLimited}};
+        row.system.wineVersion = "9.0";
+        row.system.winePrefix = "/home/alice/.wine-winamp";
+        row.lines = {
+            "command \"j-5\": flick sends jump to a position in the current track (WM_USER, "
+            "wParam 4294967291 = -5, lParam 106); 1 message",
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            "Wine: version 9.0, prefix /home/alice/.wine-winamp; the player must run in this "
+            "same prefix",
+            "sends: 1 of 1 answered, the slowest in 1 ms",
+            kAllAnswered};
+        rows.push_back(row);
     }
-    row.lines = {
-        "player window: found, handle 0x5a17, process 42 (program path unknown), session 1",
-        "elevation: cannot tell: this Windows has no integrity levels (before Vista), and "
-        "none keeps messages out",
-        "sends: 1 of 1 answered, the slowest in 1 ms"};
-    row.sent = {kUp};
-    row.openAccess = {kQueryLimited, kQuery};
-    return row;
-}
-
-Row Denied() {
-    Row row{
-        "a player process that cannot be opened", OnePlayer("flick-check.exe s"), 0, {}, {}, {}};
-    row.system.processes[1].openable = {};
-    row.lines = {
-        "player window: found, handle 0x5a17, process 42 (program path unknown), session 1",
-        "elevation: cannot tell: the player's process or its token could not be read "
-        "(access denied)"};
-    row.sent = {kStop};
-    row.openAccess = {kQueryLimited, kQuery};
-    return row;
-}
-
-Row Hung() {
-    Row row{"a player Windows counts as hung, then one that took the whole bound",
-            OnePlayer("flick-check.exe v-3"),
-            2,
-            {},
-            {},
-            {}};
-    row.system.sendAnswers = {{1, 0, 20}, {0, 1460, 5000}, {0, 1460, 0}};
-    row.lines = {
-        "send 2 of 3 (volume down one step): timed out: the player did not answer within 5 s; it "
-        "is busy, or a dialog of its own is open: close the dialog (error 1460, the first after "
-        "5.000 s)",
-        "send 3 of 3 (volume down one step): timed out at once: Windows counts the player as hung "
-        "(not responding); close it and start it again (error 1460, the first after 0 ms)",
-        "sends: 1 of 3 answered, the slowest in 20 ms; 2 failed"};
-    row.sent = {kDown, kDown, kDown};
-    row.openAccess = {kQueryLimited};
-    return row;
-}
-
-Row Answered() {
-    Row row{"a player that answers, under Wine", OnePlayer("flick-check.exe j-5"), 0, {}, {}, {}};
-    row.system.wineVersion = "9.0";
-    row.system.winePrefix = "/home/alice/.wine-winamp";
-    row.lines = {
-        "command \"j-5\": flick sends jump to a position in the current track (WM_USER, wParam "
-        "4294967291 = -5, lParam 106); 1 message",
-        "player window: found, handle 0x5a17, process 42 (C:\\Program Files\\Winamp\\winamp.exe), "
-        "session 1",
-        "windows of the class \"Winamp v1.x\": 1",
-        "elevation: the player runs at the same integrity level as flick-check, so Windows lets "
-        "the messages through (both medium 0x2000)",
-        "Wine: version 9.0, prefix /home/alice/.wine-winamp; the player must run in this same "
-        "prefix",
-        "sends: 1 of 1 answered, the slowest in 1 ms",
-        "verdict: the player answered every message: flick works from here (exit status 0)"};
-    row.sent = {Jump(0xFFFFFFFBu)};
-    row.openAccess = {kQueryLimited};
-    return row;
-}
-
-Row NoWindow() {
-    Row row{"no player window", OnePlayer("flick-check.exe p"), 1, {}, {}, {}};
-    row.system.windows = {};
-    row.system.wineVersion = "8.0";
-    row.lines = {
-        "player window: none; no window of the class \"Winamp v1.x\" exists in this session "
-        "(session 1, user alice)",
-        "Wine: version 8.0, prefix Wine's default (WINEPREFIX is not set: ~/.wine of the user); "
-        "the player must run in this same prefix",
-        "sends: 1 made to no window, as flick makes them; none reached a player",
-        "verdict: no player window: flick's messages reach no one; start the player where flick "
-        "runs (exit status 1)"};
-    return row;
-}
-
-Row TwoPlayers() {
-    Row row{"two players", OnePlayer("flick-check.exe e"), 0, {}, {}, {}};
-    row.system.windows = {{kPlayer, 42}, {kOtherPlayer, 43}};
-    CheckProcess other{43, 2, "C:\\old\\winamp.exe"};
-    row.system.processes.push_back(other);
-    row.lines = {
-        "windows of the class \"Winamp v1.x\": 2; flick talks to the first: close the "
-        "other players",
-        "another player window: handle 0x6b28, process 43 (C:\\old\\winamp.exe), session 2"};
-    row.sent = {kEqualizer};
-    row.openAccess = {kQueryLimited, kQueryLimited};
-    return row;
-}
-
-bool Matches(const std::string& line, const std::string& expected) {
-    const std::size_t dots = expected.size() >= 3 && expected.ends_with("...") ? 3 : 0;
-    return dots == 0
-               ? line == expected
-               : line.compare(0, expected.size() - dots, expected, 0, expected.size() - dots) == 0;
+    {
+        Row row{"an elevated player refuses the messages",
+                OnePlayer("p"),
+                2,
+                {},
+                {kPause},
+                {kQueryLimited}};
+        row.system.processes = {Own(0x2000), PlayerProcess(0x3000)};
+        row.system.sendAnswers = {{0, 5, 0}};
+        row.lines = {
+            kPauseCommand,
+            kFound,
+            kOneWindow,
+            "elevation: the player runs elevated, at a higher integrity level than flick-check, "
+            "and Windows drops the messages: start both the same way (flick-check medium 0x2000, "
+            "the player high 0x3000)",
+            "send 1 of 1 (pause or play again): refused: access denied; the player runs at a "
+            "higher integrity level (elevated): start both the same way (error 5, after 0 ms)",
+            "sends: 0 of 1 answered; 1 failed",
+            kSomeFailed};
+        rows.push_back(row);
+    }
+    {
+        Row row{"an elevated flick-check beside a player at a lower level",
+                OnePlayer("s"),
+                0,
+                {},
+                {kStop},
+                {kQueryLimited}};
+        row.system.processes = {Own(0x3000), PlayerProcess(0x2000)};
+        row.lines = {"command \"s\": flick sends stop (WM_COMMAND 40047, lParam 0); 1 message",
+                     kFound,
+                     kOneWindow,
+                     "elevation: the player runs at a lower integrity level than flick-check, and "
+                     "Windows lets the messages through (flick-check high 0x3000, the player "
+                     "medium 0x2000)",
+                     "sends: 1 of 1 answered, the slowest in 1 ms",
+                     kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"Windows XP: no limited query, no image name call, no integrity class",
+                OnePlayer("v1"),
+                0,
+                {},
+                {kUp},
+                {kQueryLimited, kQuery}};
+        row.system.hasQueryFullProcessImageName = false;
+        for (CheckProcess& process : row.system.processes) {
+            process.openable = {kQuery};
+            process.token = CheckProcess::kNoLevels;
+        }
+        row.lines = {
+            "command \"v1\": flick sends volume up one step (WM_COMMAND 40058, lParam 4); 1 "
+            "message",
+            "player window: found, handle 0x5a17, process 42 (program path unknown: this Windows "
+            "has no call for it (before Vista)), session 1",
+            kOneWindow,
+            "elevation: cannot tell: this Windows has no integrity levels (before Vista), and "
+            "none keeps messages out",
+            "sends: 1 of 1 answered, the slowest in 1 ms",
+            kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a player process that cannot be opened",
+                OnePlayer("s"),
+                0,
+                {},
+                {kStop},
+                {kQueryLimited, kQuery}};
+        row.system.processes[1].openable = {};
+        row.lines = {"command \"s\": flick sends stop (WM_COMMAND 40047, lParam 0); 1 message",
+                     "player window: found, handle 0x5a17, process 42 (program path unknown: the "
+                     "process could not be opened, error 5), session 1",
+                     kOneWindow,
+                     "elevation: cannot tell: the player's process could not be opened (error 5)",
+                     "sends: 1 of 1 answered, the slowest in 1 ms",
+                     kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"flick-check's own token cannot be opened",
+                OnePlayer("p"),
+                0,
+                {},
+                {kPause},
+                {kQueryLimited}};
+        row.system.processes[0].token = CheckProcess::kTokenDenied;
+        row.lines = {kPauseCommand,
+                     kFound,
+                     kOneWindow,
+                     "elevation: cannot tell: flick-check's own token could not be opened (error "
+                     "5)",
+                     "sends: 1 of 1 answered, the slowest in 1 ms",
+                     kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a player that took the whole bound, then one Windows counts as hung",
+                OnePlayer("v-3"),
+                2,
+                {},
+                {kDown, kDown, kDown},
+                {kQueryLimited}};
+        row.system.sendAnswers = {{1, 0, 20}, {0, 1460, kSendBoundMs + 16}, {0, 1460, 0}};
+        row.lines = {
+            "command \"v-3\": flick sends 3 x volume down one step (WM_COMMAND 40059, lParam 4); "
+            "3 messages",
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            "send 2 of 3 (volume down one step): timed out: the player did not answer within " +
+                Bound() +
+                "; it is busy, or a dialog of its own is open: close the dialog (error 1460, "
+                "after " +
+                Seconds(kSendBoundMs + 16) + ")",
+            "send 3 of 3 (volume down one step): timed out at once: Windows counts the player as "
+            "hung (not responding); close it and start it again (error 1460, after 0 ms)",
+            "sends: 1 of 3 answered, the slowest in 20 ms; 2 failed",
+            kSomeFailed};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a run of failures, each after another time",
+                OnePlayer("v4"),
+                2,
+                {},
+                Repeat(kUp, 4),
+                {kQueryLimited}};
+        row.system.sendAnswers = {{1, 0, 3}, {0, 1460, 0}, {0, 1460, 2}, {0, 1460, 1}};
+        row.lines = {
+            "command \"v4\": flick sends 4 x volume up one step (WM_COMMAND 40058, lParam 4); 4 "
+            "messages",
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            "sends 2 to 4 of 4 (volume up one step): timed out at once: Windows counts the player "
+            "as hung (not responding); close it and start it again (error 1460, after 0 ms to "
+            "2 ms)",
+            "sends: 1 of 4 answered, the slowest in 3 ms; 3 failed",
+            kSomeFailed};
+        rows.push_back(row);
+    }
+    {
+        // Each failure followed by an answer: ten runs of one, of which eight are listed.
+        Row row{"failures between answers, more runs than are listed",
+                OnePlayer("v20"),
+                2,
+                {},
+                Repeat(kUp, 20),
+                {kQueryLimited}};
+        for (int i = 0; i < 10; ++i) {
+            row.system.sendAnswers.push_back({0, 1460, 0});
+            row.system.sendAnswers.push_back({1, 0, 2});
+        }
+        row.lines = {
+            "command \"v20\": flick sends 20 x volume up one step (WM_COMMAND 40058, "
+            "lParam 4); 20 messages",
+            kFound, kOneWindow, kSameLevel};
+        for (int i = 0; i < 8; ++i) {
+            row.lines.push_back("send " + std::to_string(2 * i + 1) +
+                                " of 20 (volume up one step): timed out at once: Windows counts "
+                                "the player as hung (not responding); close it and start it "
+                                "again (error 1460, after 0 ms)");
+        }
+        row.lines.push_back("more failed sends, not listed: 2, in 2 runs past the 8 listed");
+        row.lines.push_back("sends: 10 of 20 answered, the slowest in 2 ms; 10 failed");
+        row.lines.push_back(kSomeFailed);
+        rows.push_back(row);
+    }
+    {
+        Row row{"no player window, under Wine", OnePlayer("p"), 1, {}, {}, {}};
+        row.system.windows = {};
+        row.system.wineVersion = "8.0";
+        row.lines = {
+            kPauseCommand,
+            "player window: none; no window of the class \"Winamp v1.x\" exists in this session "
+            "(session 1, user alice)",
+            "what to check: that the player runs, as this user, in this session (not as a service "
+            "or another user), and under Wine in this same prefix",
+            "Wine: version 8.0, prefix Wine's default (WINEPREFIX is not set: ~/.wine of the "
+            "user); the player must run in this same prefix",
+            "sends: 1 made to no window, as flick makes them; none reached a player",
+            "verdict: no player window: flick's messages reach no one; start the player where "
+            "flick runs (exit status 1)"};
+        rows.push_back(row);
+    }
+    {
+        Row row{"two players", OnePlayer("e"), 0, {}, {kEqualizer}, {kQueryLimited, kQueryLimited}};
+        row.system.windows = {{kPlayer, 42}, {kOtherPlayer, 43}};
+        row.system.processes.push_back(CheckProcess{43, 2, "C:\\old\\winamp.exe"});
+        row.lines = {
+            "command \"e\": flick sends show or hide the equalizer (WM_COMMAND 40036, lParam 0); "
+            "1 message",
+            kFound,
+            "windows of the class \"Winamp v1.x\": 2; flick talks to the first in Windows' window "
+            "order, which is usually the player started last: close the other players",
+            "another player window: handle 0x6b28, process 43 (C:\\old\\winamp.exe), session 2",
+            kSameLevel,
+            "sends: 1 of 1 answered, the slowest in 1 ms",
+            kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"more windows than flick-check counts", OnePlayer("p"), 0, {}, {kPause},
+                std::vector<DWORD>(4, kQueryLimited)};
+        for (std::uintptr_t i = 1; i < 20; ++i) {
+            row.system.windows.push_back({Window(0x5a17 + 0x100 * i), 42});
+        }
+        row.lines = {
+            kPauseCommand,
+            kFound,
+            "windows of the class \"Winamp v1.x\": more than 16; flick talks to the first in "
+            "Windows' window order, which is usually the player started last: close the other "
+            "players",
+            "another player window: handle 0x5b17, process 42 (C:\\Program "
+            "Files\\Winamp\\winamp.exe), session 1",
+            "another player window: handle 0x5c17, process 42 (C:\\Program "
+            "Files\\Winamp\\winamp.exe), session 1",
+            "another player window: handle 0x5d17, process 42 (C:\\Program "
+            "Files\\Winamp\\winamp.exe), session 1",
+            "other player windows not described: more than 12",
+            kSameLevel,
+            "sends: 1 of 1 answered, the slowest in 1 ms",
+            kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a window that closes once found", OnePlayer("p"), 2, {}, {kPause}, {}};
+        row.system.windows[0].closesOnceFound = true;
+        row.lines = {kPauseCommand,
+                     "player window: found, handle 0x5a17; it closed before flick-check could "
+                     "read its process",
+                     "windows of the class \"Winamp v1.x\": 0; the window flick talks to was not "
+                     "among them: it closed, or its player ended, while flick-check counted",
+                     "send 1 of 1 (pause or play again): refused: the window is gone (the player "
+                     "closed it, or none exists) (error 1400, after 0 ms)",
+                     "sends: 0 of 1 answered; 1 failed",
+                     kSomeFailed};
+        rows.push_back(row);
+    }
+    {
+        // GetWindowThreadProcessId still names the process, which has ended.
+        Row row{"a player process that ended once its window was found",
+                OnePlayer("p"),
+                0,
+                {},
+                {kPause},
+                {kQueryLimited, kQuery}};
+        row.system.windows = {{kPlayer, 77}};
+        row.lines = {kPauseCommand,
+                     "player window: found, handle 0x5a17, process 77 (program path unknown: the "
+                     "process could not be opened, error 87), session unknown (error 87)",
+                     kOneWindow,
+                     "elevation: cannot tell: the player's process could not be opened (error 87)",
+                     "sends: 1 of 1 answered, the slowest in 1 ms",
+                     kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a program path longer than the buffer",
+                OnePlayer("p"),
+                0,
+                {},
+                {kPause},
+                {kQueryLimited}};
+        row.system.processes[1].path = "C:\\" + std::string(300, 'd') + "\\winamp.exe";
+        row.lines = {kPauseCommand,
+                     "player window: found, handle 0x5a17, process 42 (program path unknown: "
+                     "longer than 259 bytes), session 1",
+                     kOneWindow,
+                     kSameLevel,
+                     "sends: 1 of 1 answered, the slowest in 1 ms",
+                     kAllAnswered};
+        rows.push_back(row);
+    }
+    for (std::size_t length : {259u, 260u, 300u}) {
+        const std::string prefix = "/" + std::string(length - 1, 'w');
+        static std::vector<std::string> prefixes;  // kept for the run's whole length
+        prefixes.push_back(prefix);
+        Row row{"a WINEPREFIX of " + std::to_string(length) + " bytes",
+                OnePlayer("p"),
+                0,
+                {},
+                {kPause},
+                {kQueryLimited}};
+        row.system.wineVersion = "9.0";
+        row.system.winePrefix = prefixes.back().c_str();
+        const std::string shown = length < 260 ? prefix
+                                               : "of " + std::to_string(length) +
+                                                     " bytes, too long for flick-check to show "
+                                                     "(WINEPREFIX)";
+        row.lines = {
+            kPauseCommand,
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            "Wine: version 9.0, prefix " + shown + "; the player must run in this same prefix",
+            "sends: 1 of 1 answered, the slowest in 1 ms",
+            kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        // The argument rule skips LF and CR, and stops at the escape byte.
+        Row row{"control bytes in the command",
+                OnePlayer("v\n\r\x1b"
+                          "2"),
+                0,
+                {},
+                {},
+                {kQueryLimited}};
+        row.lines = {
+            "command \"v<LF><CR><0x1b>2\" (control bytes in <>): a volume change of no "
+            "steps, so flick sends nothing",
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            kNothingSent,
+            kNothingToSend};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a tab and a line feed before the number",
+                OnePlayer("v\t\n2"),
+                0,
+                {},
+                {kUp, kUp},
+                {kQueryLimited}};
+        row.lines = {
+            "command \"v<TAB><LF>2\" (control bytes in <>): flick sends 2 x volume up "
+            "one step (WM_COMMAND 40058, lParam 4); 2 messages",
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            "sends: 2 of 2 answered, the slowest in 1 ms",
+            kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a tab before a number past 32 bits",
+                OnePlayer("j\t4294967296"),
+                0,
+                {},
+                {Jump(0)},
+                {kQueryLimited}};
+        row.lines = {
+            "command \"j<TAB>4294967296\" (control bytes in <>): flick sends jump to a "
+            "position in the current track (WM_USER, wParam 0, lParam 106); 1 message",
+            "number: it does not fit in 32 bits, and flick reads it as 0",
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            "sends: 1 of 1 answered, the slowest in 1 ms",
+            kAllAnswered};
+        rows.push_back(row);
+    }
+    {
+        Row row{"a number of 2^64", OnePlayer("v18446744073709551616"), 0, {}, {}, {kQueryLimited}};
+        row.lines = {
+            "command \"v18446744073709551616\": a volume change of no steps, so flick "
+            "sends nothing",
+            "number: it does not fit in 32 bits, and flick reads it as 0",
+            kFound,
+            kOneWindow,
+            kSameLevel,
+            kNothingSent,
+            kNothingToSend};
+        rows.push_back(row);
+    }
+    {
+        const std::string command = "P" + std::string(299, 'x');
+        Row row{
+            "a command longer than a line shows", OnePlayer(command), 0, {}, {}, {kQueryLimited}};
+        row.lines = {"command \"P" + std::string(199, 'x') +
+                         "\" (its first 200 of 300 bytes): no command (letters are exact and "
+                         "lowercase), so flick sends nothing; did you mean p?",
+                     kFound,
+                     kOneWindow,
+                     kSameLevel,
+                     kNothingSent,
+                     kNothingToSend};
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 TEST(CheckWin32, NamesEachCauseAndSendsAsFlickDoes) {
-    for (const Row& row :
-         {Answered(), Elevated(), WindowsXp(), Denied(), Hung(), NoWindow(), TwoPlayers()}) {
+    for (const Row& row : Rows()) {
         SCOPED_TRACE(row.name);
         const CheckRecord& record = RunFlickCheckOn(row.system);
         EXPECT_EQ(record.exitCodes, std::vector<UINT>{row.status});
-        const std::vector<std::string> lines = Lines(record.output);
-        for (const std::string& expected : row.lines) {
-            bool found = false;
-            for (const std::string& line : lines) {
-                found = found || Matches(line, expected);
-            }
-            EXPECT_TRUE(found) << "no line: " << expected << "\nthe output:\n" << record.output;
-        }
+        EXPECT_EQ(CheckLines(record.output), row.lines) << "the output:\n" << record.output;
+        EXPECT_TRUE(record.console.empty()) << "a file is no console";
+        EXPECT_TRUE(record.waits.empty()) << "nothing to wait for with no console";
         std::vector<PlayerMessage> sent;
         for (const CheckSend& send : record.sends) {
             EXPECT_EQ(send.window, row.system.windows.empty() ? nullptr : kPlayer);
@@ -232,11 +535,107 @@ TEST(CheckWin32, NamesEachCauseAndSendsAsFlickDoes) {
 // The calls Windows added after XP are asked for by name, in KERNEL32 and
 // NTDLL, never imported; flick-check starts and reports without them.
 TEST(CheckWin32, LooksUpTheCallsOfLaterWindowsByName) {
-    const CheckRecord& record = RunFlickCheckOn(OnePlayer("flick-check.exe"));
+    const CheckRecord& record = RunFlickCheckOn(OnePlayer(""));
     EXPECT_EQ(record.lookedUp, (std::vector<std::string>{"kernel32!QueryFullProcessImageNameA",
                                                          "ntdll!wine_get_version"}));
     EXPECT_TRUE(record.sends.empty()) << "with no command flick-check only looks";
     EXPECT_EQ(record.exitCodes, std::vector<UINT>{0});
+    EXPECT_EQ(
+        CheckLines(record.output),
+        (std::vector<std::string>{"command: none given; flick-check only looks, and sends nothing",
+                                  kFound, kOneWindow, kSameLevel, kNothingSent, kNothingToSend}));
+}
+
+// What a console shows: the ANSI code page's characters as UTF-16 (here
+// 1252, where 0xFC is ü), not its bytes; a file gets the bytes.
+TEST(CheckWin32, WritesCharactersToAConsoleAndBytesToAFile) {
+    CheckSystem system = OnePlayer("p");
+    system.processes[1].path = "C:\\M\xfcsik\\winamp.exe";
+    const std::string found =
+        "player window: found, handle 0x5a17, process 42 (C:\\M\xfcsik\\winamp.exe), session 1";
+    const std::string file = RunFlickCheckOn(system).output;
+    EXPECT_EQ(CheckLines(file)[1], found);
+
+    system.outputIsConsole = true;
+    system.inputIsConsole = true;
+    system.processesOnConsole = 2;  // started from cmd.exe
+    system.consoleWindowShown = true;
+    const CheckRecord& record = RunFlickCheckOn(system);
+    EXPECT_EQ(record.output, "") << "a console gets no bytes";
+    std::u16string expected;
+    for (char byte : file) {
+        expected += byte == '\xfc' ? u'\u00fc' : static_cast<char16_t>(byte);
+    }
+    EXPECT_EQ(record.console, expected);
+    EXPECT_TRUE(record.waits.empty()) << "started from a prompt, it never waits";
+}
+
+constexpr DWORD kHoldMs = 120000;
+const std::string kHoldLine =
+    "flick-check has this console window to itself, as when started from Explorer: press Enter "
+    "to close it (it closes by itself after 120 s)";
+
+std::u16string Wide(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+struct ConsoleRow {
+    const char* name;
+    bool outputIsConsole;
+    bool inputIsConsole;
+    DWORD processes;
+    bool shown;
+    std::vector<CheckKey> keys;
+    bool holds;                // the hold line after the verdict
+    std::vector<DWORD> waits;  // each wait's bound
+};
+
+// Double-clicked in Explorer, flick-check is alone on a console that shows,
+// and waits for Enter, at most kHoldMs; from a prompt, a pipe, or a console
+// started hidden (a script's RunWait), it never waits.
+TEST(CheckWin32, HoldsAConsoleOfItsOwnUntilEnterForABoundedTime) {
+    const ConsoleRow rows[] = {
+        {"from Explorer, Enter after 3 s",
+         true,
+         true,
+         1,
+         true,
+         {{VK_RETURN, true, 3000}},
+         true,
+         {kHoldMs}},
+        {"from Explorer, other keys first",
+         true,
+         true,
+         1,
+         true,
+         {{'A', true, 1000}, {VK_RETURN, false, 1000}, {VK_RETURN, true, 500}},
+         true,
+         {kHoldMs, kHoldMs - 1000, kHoldMs - 2000}},
+        {"from Explorer, no key at all", true, true, 1, true, {}, true, {kHoldMs}},
+        {"from cmd.exe or PowerShell", true, true, 2, true, {{VK_RETURN, true, 0}}, false, {}},
+        {"a console started hidden", true, true, 1, false, {{VK_RETURN, true, 0}}, false, {}},
+        {"output to a pipe", false, true, 1, true, {{VK_RETURN, true, 0}}, false, {}},
+        {"input from a pipe", true, false, 1, true, {}, false, {}},
+    };
+    for (const ConsoleRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CheckSystem system = OnePlayer("p");
+        system.outputIsConsole = row.outputIsConsole;
+        system.inputIsConsole = row.inputIsConsole;
+        system.processesOnConsole = row.processes;
+        system.consoleWindowShown = row.shown;
+        system.keys = row.keys;
+        const CheckRecord& record = RunFlickCheckOn(system);
+        EXPECT_EQ(record.exitCodes, std::vector<UINT>{0});
+        std::string lines = kPauseCommand + "\r\n" + kFound + "\r\n" + kOneWindow + "\r\n" +
+                            kSameLevel + "\r\nsends: 1 of 1 answered, the slowest in 1 ms\r\n" +
+                            kAllAnswered + "\r\n";
+        if (row.holds) {
+            lines += kHoldLine + "\r\n";
+        }
+        EXPECT_EQ(row.outputIsConsole ? record.console : Wide(record.output), Wide(lines));
+        EXPECT_EQ(record.waits, row.waits);
+    }
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 // (check/*_win32.cpp), built on the host against the stand-in windows.h: the
 // windows of the player's class and their processes, each process's
 // integrity level as its token gives it (or a Windows before Vista, or
-// access denied), what each send answers and how long it takes, and whether
-// Wine's calls are there. It records every send, every OpenProcess, every
-// name looked up at run time, the standard output and the exit status.
-// Linked in place of KERNEL32, USER32 and ADVAPI32.
+// access denied), what each send answers and how long it takes, whether
+// Wine's calls are there, and the console flick-check runs on. It serves
+// facts only, and answers as Windows does: a call it does not know the
+// flags or rights of fails with ERROR_INVALID_PARAMETER, a send to a window
+// that does not exist fails with ERROR_INVALID_WINDOW_HANDLE, a buffer too
+// small fails with ERROR_INSUFFICIENT_BUFFER. It records every send, every
+// OpenProcess, every name looked up at run time, what was written to the
+// output (bytes to a file or pipe, UTF-16 to a console), every wait and the
+// exit status. Linked in place of KERNEL32, USER32 and ADVAPI32.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +23,7 @@
 struct CheckProcess {
     DWORD id;
     DWORD session;
-    std::string path;
+    std::string path;  // as C:\...; its \Device\HarddiskVolume2\... form for PROCESS_NAME_NATIVE
     // OpenProcess answers only for the access rights listed.
     std::vector<DWORD> openable = {0x1000, 0x0400};
     enum Token : std::uint8_t { kLevel, kNoLevels, kTokenDenied } token = kLevel;
@@ -28,6 +33,9 @@ struct CheckProcess {
 struct CheckWindow {
     HWND handle;
     DWORD processId;
+    // Found by FindWindowA, then closed: FindWindowExA no longer lists it,
+    // and every later call on it fails as on a window that is gone.
+    bool closesOnceFound = false;
 };
 
 struct CheckSendAnswer {
@@ -36,14 +44,31 @@ struct CheckSendAnswer {
     DWORD ms;        // how far the tick count moves during the send
 };
 
+// One console input event, and how long after the wait begins it comes.
+struct CheckKey {
+    WORD virtualKey;  // VK_RETURN, ...
+    bool down;
+    DWORD afterMs;
+};
+
 struct CheckSystem {
     const char* commandLine = "flick-check.exe";
-    std::vector<CheckWindow> windows;  // in the order FindWindowExA gives them
+    std::vector<CheckWindow> windows;  // in Windows' window order, as FindWindowExA gives them
     std::vector<CheckProcess> processes = {{1, 1, "C:\\flick\\flick-check.exe"}};  // own first
-    std::vector<CheckSendAnswer> sendAnswers;  // one a send; past the list: answered in 1 ms
+    // One a send to a window that exists; past the list: answered in 1 ms.
+    std::vector<CheckSendAnswer> sendAnswers;
     bool hasQueryFullProcessImageName = true;  // Vista on
     const char* wineVersion = nullptr;         // wine_get_version; none: not Wine
     const char* winePrefix = nullptr;          // WINEPREFIX; none: not set
+    const char* userName = "alice";
+
+    // The console: none (output to a file or a pipe), or one flick-check
+    // writes to, with the processes on it and whether its window shows.
+    bool outputIsConsole = false;
+    bool inputIsConsole = false;
+    DWORD processesOnConsole = 0;
+    bool consoleWindowShown = false;
+    std::vector<CheckKey> keys;  // console input, in order
 };
 
 struct CheckSend {
@@ -58,7 +83,9 @@ struct CheckRecord {
     std::vector<DWORD> openAccess;         // OpenProcess's rights, in order
     std::vector<std::string> lookedUp;     // module!name of every GetProcAddress
     std::vector<std::string> lookupsMade;  // FindWindowA and FindWindowExA class names
-    std::string output;                    // every byte written to standard output
+    std::string output;                    // every byte written to a file or pipe
+    std::u16string console;                // every character written to the console
+    std::vector<DWORD> waits;              // each WaitForSingleObject's bound, in ms
     std::vector<UINT> exitCodes;
     int openHandles = 0;  // process and token handles opened and not closed
 };

@@ -163,6 +163,66 @@ TEST(ParseArgument, ReadsAnArgumentOfAnyLength) {
     EXPECT_EQ(ParseArgument(line.data.get()), -123);
 }
 
+// Whether the number wrapped, as flick-check tells it: after the white
+// space the rule skips (tab to carriage return, and blank), with a sign,
+// leading zeros, past 2^32 and past 2^64; ReadArgument's value is always
+// ParseArgument's.
+TEST(ReadArgument, TellsWhetherTheNumberWrapped) {
+    const struct {
+        const char* text;
+        bool wrapped;
+    } cases[] = {
+        {"2147483647", false},
+        {"2147483648", true},
+        {"-2147483648", false},
+        {"-2147483649", true},
+        {"4294967295", true},
+        {"-4294967295", true},
+        {"4294967296", true},
+        {"+2147483648", true},
+        {"  4294967296", true},
+        {"\t4294967296", true},
+        {"\n\v\f\r 4294967296", true},
+        {"\xa0"
+         "4294967296",
+         false},  // a byte above 127 is no white space: no number at all
+        {"00000000002147483647", false},
+        {"0000000000004294967296", true},
+        {"-00000000002147483648", false},
+        {"3999999999", true},
+        {"1000000000", false},
+        {"999999999", false},
+        {"18446744073709551616", true},  // 2^64, which wraps to 0 in 64 bits too
+        {"18446744073709551617", true},
+        {"99999999999999999999999", true},
+        {"", false},
+        {"x4294967296", false},
+        {"--4294967296", false},
+        {"3", false},
+        {"-0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("argument text \"") + c.text + "\"");
+        ExactLine line(c.text);
+        const Argument argument = ReadArgument(line.data.get());
+        EXPECT_EQ(argument.wrapped, c.wrapped);
+        EXPECT_EQ(argument.value, ParseArgument(line.data.get()));
+    }
+    for (const ArgumentCase& c : kArgumentCases) {
+        SCOPED_TRACE(std::string("argument text \"") + c.text + "\"");
+        ExactLine line(c.text);
+        EXPECT_EQ(ReadArgument(line.data.get()).value, c.value);
+    }
+}
+
+TEST(ArgumentTextOf, IsWhatFollowsTheLetter) {
+    for (const char* text : {"", "v", "v-5", "j 7", "\xff"}) {
+        SCOPED_TRACE(std::string("command text \"") + text + "\"");
+        ExactLine line(text);
+        EXPECT_EQ(ArgumentTextOf(line.data.get()), line.data.get() + (*text == 0 ? 0 : 1));
+    }
+}
+
 struct SplitCase {
     const char* text;
     unsigned char letter;

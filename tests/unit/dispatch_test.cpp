@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "intake/command_text.h"
+#include "remote/run_command_text.h"
 #include "remote/volume.h"
 #include "tests/player_messages.h"
 #include "tests/unit/code_page_932.h"

@@ -150,7 +150,40 @@ struct OVERLAPPED;
 using LPOVERLAPPED = OVERLAPPED*;
 
 constexpr UINT MAX_PATH = 260;
+constexpr DWORD STD_INPUT_HANDLE = static_cast<DWORD>(-10);
 constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
+
+// A UTF-16 code unit, 16 bits on every Windows build (the host's wchar_t
+// need not be).
+using WCHAR = char16_t;
+using LPWSTR = WCHAR*;
+using LPCWCH = const WCHAR*;
+using LPCCH = const char*;
+using LPBOOL = BOOL*;
+using CHAR = char;
+constexpr UINT CP_ACP = 0;  // the ANSI code page
+
+// A console's input, one event a record, as ReadConsoleInputW gives it.
+constexpr WORD KEY_EVENT = 0x0001;
+constexpr WORD VK_RETURN = 0x0D;
+struct KEY_EVENT_RECORD {
+    BOOL bKeyDown;
+    WORD wRepeatCount;
+    WORD wVirtualKeyCode;
+    WORD wVirtualScanCode;
+    union {
+        WCHAR UnicodeChar;
+        CHAR AsciiChar;
+    } uChar;
+    DWORD dwControlKeyState;
+};
+struct INPUT_RECORD {
+    WORD EventType;
+    union {
+        KEY_EVENT_RECORD KeyEvent;
+    } Event;
+};
+using PINPUT_RECORD = INPUT_RECORD*;
 
 struct SID_AND_ATTRIBUTES {
     PSID Sid;
@@ -175,11 +208,21 @@ HANDLE WINAPI GetCurrentProcess();
 DWORD WINAPI GetCurrentProcessId();
 BOOL WINAPI ProcessIdToSessionId(DWORD dwProcessId, DWORD* pSessionId);
 DWORD WINAPI GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
+BOOL WINAPI GetConsoleMode(HANDLE hConsoleHandle, LPDWORD lpMode);
+BOOL WINAPI WriteConsoleW(HANDLE hConsoleOutput, const void* lpBuffer, DWORD nNumberOfCharsToWrite,
+                          LPDWORD lpNumberOfCharsWritten, LPVOID lpReserved);
+int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
+                               LPWSTR lpWideCharStr, int cchWideChar);
+DWORD WINAPI GetConsoleProcessList(LPDWORD lpdwProcessList, DWORD dwProcessCount);
+HWND WINAPI GetConsoleWindow();
+BOOL WINAPI ReadConsoleInputW(HANDLE hConsoleInput, PINPUT_RECORD lpBuffer, DWORD nLength,
+                              LPDWORD lpNumberOfEventsRead);
 
 // USER32
 HWND WINAPI FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass,
                           LPCSTR lpszWindow);
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+BOOL WINAPI IsWindowVisible(HWND hWnd);
 
 // ADVAPI32
 BOOL WINAPI OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, HANDLE* TokenHandle);

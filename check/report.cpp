@@ -1,0 +1,459 @@
+#include "check/report.h"
+
+#include "remote/player_protocol.h"
+
+namespace {
+
+// The command's bytes shown at most, so that what follows stays on the line.
+constexpr std::uint64_t kCommandShown = 200;
+// A value from outside shown at most: a path, a name, a version.
+constexpr std::uint64_t kValueShown = 300;
+
+bool NoDoubleByteCharacters(unsigned char) {
+    return false;
+}
+
+void AppendValue(Line& line, const char* value, LeadByteTest isLeadByte) {
+    AppendShownNote(line, AppendShown(line, value, kValueShown, isLeadByte));
+}
+
+void AppendError(Line& line, std::uint32_t error) {
+    Append(line, "error ");
+    AppendUnsigned(line, error);
+}
+
+// ---- the command -----------------------------------------------------------
+
+void AppendGroup(Line& line, const MessageGroup& group) {
+    if (group.count != 1) {
+        AppendUnsigned(line, group.count);
+        Append(line, " x ");
+    }
+    Append(line, DescribeMessage(group.message, group.wParam, group.lParam));
+    Append(line, group.message == kRequestMessage ? " (WM_USER, wParam " : " (WM_COMMAND ");
+    AppendUnsigned(line, group.wParam);
+    if (group.message == kRequestMessage && static_cast<std::int32_t>(group.wParam) < 0) {
+        Append(line, " = ");
+        AppendDecimal(line, static_cast<std::int32_t>(group.wParam));
+    }
+    Append(line, ", lParam ");
+    AppendDecimal(line, group.lParam);
+    Append(line, ")");
+}
+
+// Whether a plan is one volume step up: what the volume letter sends for 1.
+bool IsOneStepUp(const SendPlan& plan) {
+    return plan.total == 1 && plan.groupCount == 1 && plan.groups[0].message == kCommandMessage &&
+           plan.groups[0].wParam == kVolumeUp;
+}
+
+void AppendNothingSent(Line& line, const CheckFacts& facts) {
+    const std::int32_t argument = facts.command.argument;
+    if (facts.planOfOne.total == 0) {
+        Append(line, "no command (letters are exact and lowercase), so flick sends nothing");
+        if (facts.lowerOfOne.total > 0) {
+            const char suggestion[] = {static_cast<char>(facts.command.letter + 32), 0};
+            Append(line, "; did you mean ");
+            Append(line, suggestion);
+            Append(line, "?");
+        }
+    } else if (IsOneStepUp(facts.planOfOne) && argument == 0) {
+        Append(line, "a volume change of no steps, so flick sends nothing");
+    } else if (IsOneStepUp(facts.planOfOne)) {
+        Append(line, "a volume change of ");
+        AppendDecimal(line, argument);
+        Append(line,
+               " steps, one more than flick counts (2147483647), which it takes as none, so "
+               "flick sends nothing");
+    } else {
+        Append(line, "a command that sends nothing for the number ");
+        AppendDecimal(line, argument);
+    }
+}
+
+void ReportCommand(const CheckFacts& facts, const LineSink& sink) {
+    Line line;
+    StartLine(line);
+    if (facts.command.letter == 0) {
+        PrintText(sink, "command: none given; flick-check only looks, and sends nothing");
+        return;
+    }
+    Append(line, "command \"");
+    const ShownValue shown = AppendShown(line, facts.commandText, kCommandShown, facts.isLeadByte);
+    Append(line, "\"");
+    AppendShownNote(line, shown);
+    Append(line, ": ");
+    const SendPlan& plan = facts.plan;
+    if (plan.total == 0) {
+        AppendNothingSent(line, facts);
+    } else {
+        Append(line, "flick sends ");
+        for (std::uint32_t i = 0; i < plan.groupCount; ++i) {
+            Append(line, i == 0 ? "" : ", then ");
+            AppendGroup(line, plan.groups[i]);
+        }
+        if (plan.ungrouped > 0) {
+            Append(line, ", then ");
+            AppendUnsigned(line, plan.ungrouped);
+            Append(line, plan.ungrouped == 1 ? " other message" : " other messages");
+        }
+        Append(line, "; ");
+        AppendUnsigned(line, plan.total);
+        Append(line, plan.total == 1 ? " message" : " messages");
+    }
+    PrintLine(sink, line);
+    if (facts.argumentWrapped) {
+        StartLine(line);
+        Append(line, "number: it does not fit in 32 bits, and flick reads it as ");
+        AppendDecimal(line, facts.command.argument);
+        PrintLine(sink, line);
+    }
+}
+
+// ---- the player window and its process ---------------------------------
+
+void AppendProcess(Line& line, const ProcessFacts& process, LeadByteTest isLeadByte) {
+    Append(line, "process ");
+    AppendUnsigned(line, process.id);
+    Append(line, " (");
+    switch (process.path) {
+        case Reading::kRead:
+            AppendValue(line, process.pathText, isLeadByte);
+            break;
+        case Reading::kNoCall:
+            Append(line, "program path unknown: this Windows has no call for it (before Vista)");
+            break;
+        case Reading::kNotOpened:
+            Append(line, "program path unknown: the process could not be opened, ");
+            AppendError(line, process.pathError);
+            break;
+        case Reading::kTooLong:
+            Append(line, "program path unknown: longer than ");
+            AppendUnsigned(line, kPathCapacity - 1);
+            Append(line, " bytes");
+            break;
+        case Reading::kFailed:
+            Append(line, "program path unknown: ");
+            AppendError(line, process.pathError);
+            break;
+    }
+    Append(line, "), session ");
+    if (process.session == Reading::kRead) {
+        AppendUnsigned(line, process.sessionId);
+    } else {
+        Append(line, "unknown (");
+        AppendError(line, process.sessionError);
+        Append(line, ")");
+    }
+}
+
+void AppendWindow(Line& line, const WindowFacts& window, LeadByteTest isLeadByte) {
+    Append(line, "handle ");
+    AppendHex(line, window.handle);
+    if (window.process.id == 0) {
+        Append(line, "; it closed before flick-check could read its process");
+        return;
+    }
+    Append(line, ", ");
+    AppendProcess(line, window.process, isLeadByte);
+}
+
+void ReportNoWindow(const CheckFacts& facts, const LineSink& sink) {
+    Line line;
+    StartLine(line);
+    Append(line, "player window: none; no window of the class \"");
+    Append(line, kPlayerWindowClass);
+    Append(line, "\" exists in this session (session ");
+    if (facts.ownSession == Reading::kRead) {
+        AppendUnsigned(line, facts.ownSessionId);
+    } else {
+        Append(line, "unknown");
+    }
+    Append(line, ", user ");
+    if (facts.user == Reading::kRead) {
+        AppendValue(line, facts.userName, facts.isLeadByte);
+    } else {
+        Append(line, "unknown: ");
+        AppendError(line, facts.userError);
+    }
+    Append(line, ")");
+    PrintLine(sink, line);
+    PrintText(sink,
+              "what to check: that the player runs, as this user, in this session (not as a "
+              "service or another user), and under Wine in this same prefix");
+}
+
+void ReportWindows(const CheckFacts& facts, const LineSink& sink) {
+    Line line;
+    StartLine(line);
+    Append(line, "player window: found, ");
+    AppendWindow(line, facts.first, facts.isLeadByte);
+    PrintLine(sink, line);
+
+    StartLine(line);
+    Append(line, "windows of the class \"");
+    Append(line, kPlayerWindowClass);
+    Append(line, "\": ");
+    Append(line, facts.moreThanCounted ? "more than " : "");
+    AppendUnsigned(line, facts.windowsCounted);
+    if (facts.windowsCounted > 1 || facts.moreThanCounted) {
+        Append(line,
+               "; flick talks to the first in Windows' window order, which is usually the player "
+               "started last: close the other players");
+    }
+    if (!facts.firstAmongCounted) {
+        Append(line,
+               "; the window flick talks to was not among them: it closed, or its player "
+               "ended, while flick-check counted");
+    }
+    PrintLine(sink, line);
+    for (std::uint32_t i = 0; i < facts.othersDescribed; ++i) {
+        StartLine(line);
+        Append(line, "another player window: ");
+        AppendWindow(line, facts.others[i], facts.isLeadByte);
+        PrintLine(sink, line);
+    }
+    const std::uint32_t others = facts.windowsCounted - (facts.firstAmongCounted ? 1 : 0);
+    if (others > facts.othersDescribed || facts.moreThanCounted) {
+        StartLine(line);
+        Append(line, "other player windows not described: ");
+        Append(line, facts.moreThanCounted ? "more than " : "");
+        AppendUnsigned(line, others - facts.othersDescribed);
+        PrintLine(sink, line);
+    }
+}
+
+// ---- the integrity levels -------------------------------------------------
+
+void AppendUnread(Line& line, const Integrity& integrity, bool own) {
+    Append(line, own ? "flick-check's own " : "the player's ");
+    switch (integrity.reading) {
+        case IntegrityReading::kProcessDenied:
+            Append(line, "process could not be opened");
+            break;
+        case IntegrityReading::kTokenDenied:
+            Append(line, "token could not be opened");
+            break;
+        default:
+            Append(line, "token gave no integrity level");
+            break;
+    }
+    Append(line, " (");
+    AppendError(line, integrity.error);
+    Append(line, ")");
+}
+
+void AppendLevel(Line& line, const Integrity& integrity) {
+    Append(line, IntegrityName(integrity.level));
+    Append(line, " ");
+    AppendHex(line, integrity.level);
+}
+
+void ReportElevation(const CheckFacts& facts, const LineSink& sink) {
+    const Integrity& own = facts.own;
+    const Integrity& player = facts.first.process.integrity;
+    Line line;
+    StartLine(line);
+    Append(line, "elevation: ");
+    switch (CompareIntegrity(own, player)) {
+        case Elevation::kSameLevel:
+            Append(line,
+                   "the player runs at the same integrity level as flick-check, so Windows lets "
+                   "the messages through (both ");
+            AppendLevel(line, own);
+            Append(line, ")");
+            break;
+        case Elevation::kPlayerLower:
+        case Elevation::kPlayerHigher:
+            Append(line, player.level > own.level
+                             ? "the player runs elevated, at a higher integrity level than "
+                               "flick-check, and Windows drops the messages: start both the "
+                               "same way (flick-check "
+                             : "the player runs at a lower integrity level than flick-check, and "
+                               "Windows lets the messages through (flick-check ");
+            AppendLevel(line, own);
+            Append(line, ", the player ");
+            AppendLevel(line, player);
+            Append(line, ")");
+            break;
+        case Elevation::kNoLevels:
+            Append(line,
+                   "cannot tell: this Windows has no integrity levels (before Vista), and none "
+                   "keeps messages out");
+            break;
+        case Elevation::kCannotTell:
+            Append(line, "cannot tell: ");
+            if (own.reading != IntegrityReading::kLevel) {
+                AppendUnread(line, own, true);
+            }
+            if (own.reading != IntegrityReading::kLevel &&
+                player.reading != IntegrityReading::kLevel) {
+                Append(line, "; ");
+            }
+            if (player.reading != IntegrityReading::kLevel) {
+                AppendUnread(line, player, false);
+            }
+            break;
+    }
+    PrintLine(sink, line);
+}
+
+void ReportWine(const CheckFacts& facts, const LineSink& sink) {
+    if (facts.wineVersion == nullptr) {
+        return;
+    }
+    Line line;
+    StartLine(line);
+    Append(line, "Wine: version ");
+    AppendValue(line, facts.wineVersion, NoDoubleByteCharacters);
+    Append(line, ", prefix ");
+    switch (facts.winePrefix) {
+        case Reading::kRead:
+            AppendValue(line, facts.winePrefixText, facts.isLeadByte);
+            break;
+        case Reading::kTooLong:
+            Append(line, "of ");
+            AppendUnsigned(line, facts.winePrefixLength);
+            Append(line, " bytes, too long for flick-check to show (WINEPREFIX)");
+            break;
+        default:
+            Append(line, "Wine's default (WINEPREFIX is not set: ~/.wine of the user)");
+            break;
+    }
+    Append(line, "; the player must run in this same prefix");
+    PrintLine(sink, line);
+}
+
+// ---- the sends and the verdict -----------------------------------------
+
+void ReportRun(const FailedRun& run, std::uint32_t total, std::uint32_t boundMs,
+               const LineSink& sink) {
+    Line line;
+    StartLine(line);
+    Append(line, run.first == run.last ? "send " : "sends ");
+    AppendUnsigned(line, run.first);
+    if (run.last != run.first) {
+        Append(line, " to ");
+        AppendUnsigned(line, run.last);
+    }
+    Append(line, " of ");
+    AppendUnsigned(line, total);
+    Append(line, " (");
+    Append(line, DescribeMessage(run.message, run.wParam, run.lParam));
+    Append(line, "): ");
+    AppendOutcome(line, run.outcome, boundMs);
+    Append(line, " (");
+    AppendError(line, run.error);
+    if (run.first == run.last) {
+        Append(line, ", after ");
+    } else {
+        Append(line, run.fastestMs == run.slowestMs ? ", each after " : ", after ");
+    }
+    AppendMs(line, run.fastestMs);
+    if (run.fastestMs != run.slowestMs) {
+        Append(line, " to ");
+        AppendMs(line, run.slowestMs);
+    }
+    Append(line, ")");
+    PrintLine(sink, line);
+}
+
+}  // namespace
+
+void ReportFindings(const CheckFacts& facts, const LineSink& sink) {
+    ReportCommand(facts, sink);
+    if (!facts.windowFound) {
+        ReportNoWindow(facts, sink);
+    } else {
+        ReportWindows(facts, sink);
+        if (facts.first.process.id != 0) {
+            ReportElevation(facts, sink);
+        }
+    }
+    ReportWine(facts, sink);
+}
+
+std::uint32_t ReportSends(const CheckFacts& facts, const LineSink& sink) {
+    const SendLog& sends = facts.sends;
+    const std::uint32_t total = facts.plan.total;
+    Line line;
+    // Sends to no window all fail alike: the summary says so once.
+    if (facts.windowFound) {
+        for (std::uint32_t i = 0; i < sends.runCount; ++i) {
+            ReportRun(sends.runs[i], total, facts.boundMs, sink);
+        }
+        if (sends.failedNotKept > 0) {
+            StartLine(line);
+            Append(line, "more failed sends, not listed: ");
+            AppendUnsigned(line, sends.failedNotKept);
+            Append(line, ", in ");
+            AppendUnsigned(line, sends.runsNotKept);
+            Append(line, sends.runsNotKept == 1 ? " run" : " runs");
+            Append(line, " past the ");
+            AppendUnsigned(line, SendLog::kRunsKept);
+            Append(line, " listed");
+            PrintLine(sink, line);
+        }
+    }
+    StartLine(line);
+    Append(line, "sends: ");
+    if (sends.made == 0) {
+        Append(line, "none made");
+    } else if (!facts.windowFound) {
+        AppendUnsigned(line, sends.made);
+        Append(line, " made to no window, as flick makes them; none reached a player");
+    } else {
+        AppendUnsigned(line, sends.answered);
+        Append(line, " of ");
+        AppendUnsigned(line, sends.made);
+        Append(line, " answered");
+        if (sends.answered > 0) {
+            Append(line, ", the slowest in ");
+            AppendMs(line, sends.slowestMs);
+        }
+        if (sends.failed > 0) {
+            Append(line, "; ");
+            AppendUnsigned(line, sends.failed);
+            Append(line, " failed");
+        }
+    }
+    PrintLine(sink, line);
+
+    StartLine(line);
+    Append(line, "verdict: ");
+    std::uint32_t status = kStatusAnswered;
+    if (!facts.windowFound) {
+        Append(line,
+               "no player window: flick's messages reach no one; start the player where flick "
+               "runs");
+        status = kStatusNoPlayerWindow;
+    } else if (sends.failed > 0) {
+        Append(line, "the player did not take every message: see the failed sends above");
+        status = kStatusSendFailed;
+    } else if (sends.made == 0) {
+        Append(line, "the player window is there for flick, and this command sends it nothing");
+    } else {
+        Append(line, "the player answered every message: flick works from here");
+    }
+    Append(line, " (exit status ");
+    AppendUnsigned(line, status);
+    Append(line, ")");
+    PrintLine(sink, line);
+    return status;
+}
+
+bool HoldsConsole(const ConsoleFacts& console) {
+    return console.outputIsConsole && console.inputIsConsole && console.processesOnConsole == 1 &&
+           console.consoleWindowShown;
+}
+
+void ReportHold(const LineSink& sink, std::uint32_t boundMs) {
+    Line line;
+    StartLine(line);
+    Append(line,
+           "flick-check has this console window to itself, as when started from Explorer: "
+           "press Enter to close it (it closes by itself after ");
+    AppendSeconds(line, boundMs);
+    Append(line, ")");
+    PrintLine(sink, line);
+}
