@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_lines.h"
 #include "tests/e2e/windows_session.h"
 #include "tests/player_messages.h"
 
@@ -263,45 +264,15 @@ std::vector<CheckCase> Cases() {
     };
 }
 
-// Whether a line matches an expected one, where `*` stands for any text.
-bool Matches(const char* line, const char* expected) {
-    if (*expected == 0) {
-        return *line == 0;
-    }
-    if (*expected == '*') {
-        for (const char* rest = line;; ++rest) {
-            if (Matches(rest, expected + 1)) {
-                return true;
-            }
-            if (*rest == 0) {
-                return false;
-            }
-        }
-    }
-    return *line == *expected && Matches(line + 1, expected + 1);
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += "  " + line + "\n";
-    }
-    return text;
-}
-
-// Every line, in order, and no other. flick-check names Wine's version
-// under Wine only: on Windows the Wine line is not there.
-void ExpectLines(const std::vector<std::string>& lines, std::vector<std::string> expected) {
+// The rows' lines as this system prints them: flick-check names Wine's
+// version under Wine only, so on Windows the Wine line is not there.
+std::vector<std::string> HereLines(std::vector<std::string> expected) {
     if (UnderWine()) {
         std::replace(expected.begin(), expected.end(), kWine, WineLine());
     } else {
         expected.erase(std::remove(expected.begin(), expected.end(), kWine), expected.end());
     }
-    bool same = lines.size() == expected.size();
-    for (std::size_t i = 0; same && i < lines.size(); ++i) {
-        same = Matches(lines[i].c_str(), expected[i].c_str());
-    }
-    EXPECT_TRUE(same) << "the lines:\n" << Joined(lines) << "expected:\n" << Joined(expected);
+    return expected;
 }
 
 TEST(FlickCheck, NamesEachCauseWithItsExitStatusAndSendsWhatFlickSends) {
@@ -323,7 +294,7 @@ TEST(FlickCheck, NamesEachCauseWithItsExitStatusAndSendsWhatFlickSends) {
             ASSERT_EQ(run.failure, "");
             EXPECT_EQ(run.status, c.status) << Joined(run.lines);
             EXPECT_LT(run.ms, c.atMostMs);
-            ExpectLines(run.lines, c.lines);
+            ExpectLines(run.lines, HereLines(c.lines));
             for (const std::optional<Player>* player : {&first, &second}) {
                 if (player->has_value()) {
                     const std::vector<PlayerMessage> logged = LoggedMessages(**player);

@@ -3,7 +3,7 @@
 // at a higher level (User Interface Privilege Isolation), so each send is
 // refused with access denied; Wine has no such barrier: there a program
 // started with the lowered token still runs at the suite's level (its
-// flick-check says "both high (elevated) 0x3000") and the player takes
+// flick-check says "both high 0x3000") and the player takes
 // every message. Under Wine both rows are skipped with
 // that reason. The suite starts the lower program with a copy of its own
 // token at the next level down (medium below an elevated suite, low below a
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_lines.h"
 #include "tests/e2e/windows_session.h"
 #include "tests/player_messages.h"
 
@@ -48,7 +49,8 @@ TEST(Integrity, FlickBelowThePlayerExitsZeroAtOnceAndThePlayerGetsNothing) {
 
 // flick-check names the cause: the player runs higher, and the send was
 // refused with access denied (error 5); it exits 2, and the player gets
-// nothing.
+// nothing. The whole output, line by line, as Windows gives it: no Wine
+// line.
 TEST(Integrity, FlickCheckBelowThePlayerNamesTheLevelsAndTheRefusedSend) {
     const std::string why = WhyNotHere();
     if (!why.empty()) {
@@ -58,31 +60,24 @@ TEST(Integrity, FlickCheckBelowThePlayerNamesTheLevelsAndTheRefusedSend) {
     ASSERT_EQ(player.failure, "");
     const CheckRun run = RunFlickCheck("p", 30000, Level::kLower);
     ASSERT_EQ(run.failure, "");
-    std::string shown;
-    for (const std::string& line : run.lines) {
-        shown += "  " + line + "\n";
-    }
-    EXPECT_EQ(run.status, 2) << shown;
-    const std::vector<std::string> starts = {
-        "elevation: the player runs elevated, at a higher integrity level than flick-check, and "
-        "Windows drops the messages: start both the same way (flick-check ",
-        "send 1 of 1 (pause (or play again)): refused: access denied; the player runs at a higher "
-        "integrity level (elevated): start both the same way (error 5, the first after ",
-        "sends: 0 of 1 answered; 1 failed",
-        "verdict: the player did not take every message: see the failed sends above (exit "
-        "status 2)"};
-    std::size_t next = 0;
-    for (const std::string& line : run.lines) {
-        if (next < starts.size() && line.compare(0, starts[next].size(), starts[next]) == 0) {
-            ++next;
-        }
-    }
-    EXPECT_EQ(next, starts.size())
-        << "no line, in this order, starts with: " << (next < starts.size() ? starts[next] : "")
-        << "\nthe lines:\n"
-        << shown;
-    ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines.back(), starts.back());
+    EXPECT_EQ(run.status, 2) << Joined(run.lines);
+    // The levels are the runner's: medium below an elevated suite, low
+    // below a medium one.
+    ExpectLines(
+        run.lines,
+        {"command \"p\": flick sends pause or play again (WM_COMMAND 40046, lParam 0); 1 "
+         "message",
+         "player window: found, handle 0x*, process * (" + StandinPlayerProgram() + "), session *",
+         "windows of the class \"Winamp v1.x\": 1",
+         "elevation: the player runs elevated, at a higher integrity level than "
+         "flick-check, and Windows drops the messages: start both the same way "
+         "(flick-check * 0x*, the player * 0x*)",
+         "send 1 of 1 (pause or play again): refused: access denied; the player runs at a "
+         "higher integrity level (elevated): start both the same way (error 5, after * "
+         "ms)",
+         "sends: 0 of 1 answered; 1 failed",
+         "verdict: the player did not take every message: see the failed sends above "
+         "(exit status 2)"});
     EXPECT_EQ(LoggedMessages(player), std::vector<PlayerMessage>{});
 }
 

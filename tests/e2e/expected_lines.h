@@ -1,0 +1,18 @@
+// flick-check's output held against a row's expected lines: every line, in
+// order, and no other. A `*` in an expected line stands for any run of
+// characters: what differs from run to run (a handle, a process id, a time,
+// an integrity level that depends on how the runner started the suite).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Whether the line is the expected one, each `*` standing for any run.
+bool MatchesExpected(const std::string& line, const std::string& expected);
+
+// The lines, two blanks before each, one a line: for a failure's message.
+std::string Joined(const std::vector<std::string>& lines);
+
+// Fails the test, showing both, unless the lines are the expected ones,
+// every line in order and no other.
+void ExpectLines(const std::vector<std::string>& lines, const std::vector<std::string>& expected);
