@@ -14,73 +14,18 @@
 
 #include "intake/command_text.h"
 #include "tests/player_messages.h"
-#include "tests/unit/check_lines.h"
+#include "tests/unit/check_facts.h"
 
 namespace {
 
 using player_messages::kWmCommand;
 using player_messages::kWmUser;
 
-void AppendTo(void* context, const char* text, std::uint32_t length) {
-    static_cast<std::string*>(context)->append(text, length);
-}
-
-bool NoLeadBytes(unsigned char) {
-    return false;
-}
-
 void Add(SendPlan& plan, std::uint32_t message, std::uint32_t wParam, std::int32_t lParam,
          std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
         AddToPlan(plan, message, wParam, lParam);
     }
-}
-
-// Facts of a run with the player window found, both at medium, no Wine,
-// and nothing sent: each row changes what it is about.
-struct Facts {
-    CheckFacts facts{};
-    std::string command;
-
-    explicit Facts(const std::string& commandText) : command(commandText) {
-        facts.commandText = command.c_str();
-        facts.isLeadByte = NoLeadBytes;
-        facts.command = SplitCommand(command.c_str());
-        facts.argumentWrapped = false;
-        StartPlan(facts.plan);
-        StartPlan(facts.planOfOne);
-        StartPlan(facts.lowerOfOne);
-        facts.windowFound = true;
-        facts.first.handle = 0x5a17;
-        ProcessFacts& process = facts.first.process;
-        process.id = 42;
-        process.session = Reading::kRead;
-        process.sessionId = 1;
-        process.path = Reading::kRead;
-        std::strcpy(process.pathText, "C:\\winamp.exe");
-        process.integrity = Integrity{IntegrityReading::kLevel, 0x2000, 0};
-        facts.windowsCounted = 1;
-        facts.moreThanCounted = false;
-        facts.firstAmongCounted = true;
-        facts.othersDescribed = 0;
-        facts.own = Integrity{IntegrityReading::kLevel, 0x2000, 0};
-        facts.wineVersion = nullptr;
-        facts.boundMs = 5000;
-        StartLog(facts.sends);
-    }
-};
-
-struct Reported {
-    std::vector<std::string> lines;
-    std::uint32_t status;
-};
-
-Reported Report(const CheckFacts& facts) {
-    std::string output;
-    const LineSink sink{AppendTo, &output};
-    ReportFindings(facts, sink);
-    const std::uint32_t status = ReportSends(facts, sink);
-    return {CheckLines(output), status};
 }
 
 const std::string kFound =

@@ -10,14 +10,11 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "check/report.h"
-#include "intake/command_text.h"
 #include "tests/player_messages.h"
-#include "tests/unit/check_lines.h"
+#include "tests/unit/check_facts.h"
 
 namespace {
 
@@ -62,43 +59,19 @@ std::vector<Block> BlocksOfSection(const std::string& heading) {
     return blocks;
 }
 
-void AppendTo(void* context, const char* text, std::uint32_t length) {
-    static_cast<std::string*>(context)->append(text, length);
-}
-
-bool NoLeadBytes(unsigned char) {
-    return false;
-}
-
-constexpr std::uint32_t kBoundMs = player_messages::kSendBoundMs;
 constexpr Integrity kMedium{IntegrityReading::kLevel, 0x2000, 0};
 constexpr Integrity kHigh{IntegrityReading::kLevel, 0x3000, 0};
 
 // The README's run: a user named you, under Wine 8.0 in the prefix
 // /home/you/.wine, the player found at high, as under Wine every process
 // is; each run below changes what it is about.
-struct Run {
-    CheckFacts facts{};
-    std::string command;
-
-    explicit Run(const std::string& commandText) : command(commandText) {
-        facts.commandText = command.c_str();
-        facts.isLeadByte = NoLeadBytes;
-        facts.command = SplitCommand(command.c_str());
-        StartPlan(facts.plan);
-        StartPlan(facts.planOfOne);
-        StartPlan(facts.lowerOfOne);
-        facts.windowFound = true;
+struct Run : Facts {
+    explicit Run(const std::string& commandText) : Facts(commandText) {
         facts.first.handle = 0x70034;
         ProcessFacts& process = facts.first.process;
         process.id = 252;
-        process.session = Reading::kRead;
-        process.sessionId = 1;
-        process.path = Reading::kRead;
         std::strcpy(process.pathText, "C:\\Program Files (x86)\\Winamp\\winamp.exe");
         process.integrity = kHigh;
-        facts.windowsCounted = 1;
-        facts.firstAmongCounted = true;
         facts.own = kHigh;
         facts.ownSession = Reading::kRead;
         facts.ownSessionId = 1;
@@ -108,24 +81,16 @@ struct Run {
         facts.winePrefix = Reading::kRead;
         std::strcpy(facts.winePrefixText, "/home/you/.wine");
         facts.winePrefixLength = static_cast<std::uint32_t>(std::strlen(facts.winePrefixText));
-        facts.boundMs = kBoundMs;
-        StartLog(facts.sends);
     }
 
     // A message the command sends, and what became of it.
     void Send(std::uint32_t wParam, std::int32_t lParam, bool answered, std::uint32_t error,
               std::uint32_t ms) {
         AddToPlan(facts.plan, kWmCommand, wParam, lParam);
-        AddToLog(facts.sends, kWmCommand, wParam, lParam, answered, error, ms, kBoundMs);
+        AddToLog(facts.sends, kWmCommand, wParam, lParam, answered, error, ms, facts.boundMs);
     }
 
-    std::vector<std::string> Lines() const {
-        std::string output;
-        const LineSink sink{AppendTo, &output};
-        ReportFindings(facts, sink);
-        ReportSends(facts, sink);
-        return CheckLines(output);
-    }
+    std::vector<std::string> Lines() const { return Report(facts).lines; }
 };
 
 // Whether the excerpt is lines that follow one another in the output.
@@ -177,7 +142,7 @@ std::vector<std::vector<std::string>> ToldRuns() {
         // bound out, and by the third Windows counts it as hung.
         Run run("v3");
         run.Send(40058, 4, true, 0, 1);
-        run.Send(40058, 4, false, 1460, kBoundMs + 1);
+        run.Send(40058, 4, false, 1460, run.facts.boundMs + 1);
         run.Send(40058, 4, false, 1460, 0);
         runs.push_back(run.Lines());
     }

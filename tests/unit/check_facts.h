@@ -1,0 +1,67 @@
+// flick-check's report run on plain facts, for the host tests that read
+// its output whole: the facts of a run with the player window found, and
+// the lines and exit status the report makes of them.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "check/report.h"
+#include "intake/command_text.h"
+#include "tests/unit/check_lines.h"
+
+inline void AppendTo(void* context, const char* text, std::uint32_t length) {
+    static_cast<std::string*>(context)->append(text, length);
+}
+
+inline bool NoLeadBytes(unsigned char) {
+    return false;
+}
+
+// Facts of a run with the player window found, both at medium, no Wine,
+// and nothing sent: each row changes what it is about.
+struct Facts {
+    CheckFacts facts{};
+    std::string command;
+
+    explicit Facts(const std::string& commandText) : command(commandText) {
+        facts.commandText = command.c_str();
+        facts.isLeadByte = NoLeadBytes;
+        facts.command = SplitCommand(command.c_str());
+        facts.argumentWrapped = false;
+        StartPlan(facts.plan);
+        StartPlan(facts.planOfOne);
+        StartPlan(facts.lowerOfOne);
+        facts.windowFound = true;
+        facts.first.handle = 0x5a17;
+        ProcessFacts& process = facts.first.process;
+        process.id = 42;
+        process.session = Reading::kRead;
+        process.sessionId = 1;
+        process.path = Reading::kRead;
+        std::strcpy(process.pathText, "C:\\winamp.exe");
+        process.integrity = Integrity{IntegrityReading::kLevel, 0x2000, 0};
+        facts.windowsCounted = 1;
+        facts.moreThanCounted = false;
+        facts.firstAmongCounted = true;
+        facts.othersDescribed = 0;
+        facts.own = Integrity{IntegrityReading::kLevel, 0x2000, 0};
+        facts.wineVersion = nullptr;
+        facts.boundMs = 5000;
+        StartLog(facts.sends);
+    }
+};
+
+struct Reported {
+    std::vector<std::string> lines;
+    std::uint32_t status;
+};
+
+inline Reported Report(const CheckFacts& facts) {
+    std::string output;
+    const LineSink sink{AppendTo, &output};
+    ReportFindings(facts, sink);
+    const std::uint32_t status = ReportSends(facts, sink);
+    return {CheckLines(output), status};
+}
