@@ -33,7 +33,7 @@ void ExpectEndedBetween(const LaunchResult& launch, std::uint64_t atLeastMs, std
     ASSERT_EQ(launch.failure, "");
     std::uint64_t slowest = 0;
     for (const RunResult& run : launch.runs) {
-        EXPECT_TRUE(run.ended) << "the launcher had to end the run";
+        EXPECT_TRUE(run.ended) << "the suite had to end the run";
         EXPECT_EQ(run.status, 0u);
         EXPECT_GE(run.ms, atLeastMs);
         EXPECT_LT(run.ms, boundMs);
