@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/start_retries.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,12 +114,6 @@ struct StartHow {
     HANDLE errors = nullptr;
     HANDLE token = nullptr;
 };
-
-// How often one start is tried, and the pause between tries: now and then
-// Wine fails one start in a batch (CreateProcessA gives ERROR_INTERNAL_ERROR,
-// 1359), seen about once in 13 runs of the load test's two batches of 60.
-constexpr int kStartAttempts = 5;
-constexpr DWORD kStartRetryPauseMs = 50;
 
 // Starts PROGRAM with exactly these command-line bytes. On failure gives no
 // handle, and `error` says why.

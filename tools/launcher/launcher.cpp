@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/start_retries.h"
+
 namespace {
 
 struct Options {
@@ -116,14 +118,8 @@ struct Run {
     bool ended = false;
 };
 
-// How often one run's start is tried before the batch is cut short there,
-// and the pause between tries. Wine now and then fails one start partway
-// through a batch (CreateProcessA gives ERROR_INTERNAL_ERROR, 1359): seen
-// once in 13 runs of the load test's two batches of 60, with the prefix
-// reporting Windows 10.
-constexpr int kStartAttempts = 5;
-constexpr DWORD kStartRetryPauseMs = 50;
-
+// A run's start is tried kStartAttempts times before the batch is cut
+// short there.
 bool StartRun(const Options& options, Run& run, DWORD& error) {
     for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
         // CreateProcessA may write into the command line; each try gets its own copy.
