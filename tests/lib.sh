@@ -30,6 +30,13 @@
 #   ends_within SECONDS PID the status of background job PID once it has
 #                           ended, or 124 (the job then killed) when it
 #                           still runs after SECONDS
+#   running_jobs PID...     those of the PIDs that are this shell's
+#                           background jobs and still run, one a line. Bash
+#                           reaps a job once it ends, and its PID may be
+#                           another process's a moment later (runs side by
+#                           side start thousands): a test signals only
+#                           these, never a PID it merely recorded. Not in a
+#                           pipeline, whose commands bash gives no jobs
 #   running PID             whether process PID runs (a zombie does not)
 #   windows_path PATH       PATH as a Windows program under Wine names it,
 #                           on drive Z:, a relative PATH taken from the
@@ -148,7 +155,18 @@ ends_within() {
     wait "$pid"
 }
 _job_ended() {
-    ! kill -0 "$1" 2>/dev/null
+    [[ -z $(running_jobs "$1") ]]
+}
+
+running_jobs() {
+    local pid running
+    running=$(jobs -rp)
+    running=" ${running//$'\n'/ } "
+    for pid in "$@"; do
+        if [[ $running == *" $pid "* ]]; then
+            echo "$pid"
+        fi
+    done
 }
 
 copy_sources() {

@@ -232,12 +232,15 @@ start_daemon() {
 }
 
 _end_run() {
-    local k pid
+    local k pid reversed=()
     for ((k = ${#pids[@]} - 1; k >= 0; --k)); do
-        kill "${pids[k]}" 2>/dev/null || true
+        reversed+=("${pids[k]}")
+    done
+    for pid in $(running_jobs "${reversed[@]}"); do
+        kill "$pid" 2>/dev/null || true
     done
     # What has not ended 10 s after its TERM is killed.
-    for pid in "${pids[@]}"; do
+    for pid in $(running_jobs "${pids[@]}"); do
         wait_for 10 _ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
     done
     # A binding that lost its WINEPREFIX made Wine start a prefix in the
@@ -251,7 +254,7 @@ _end_run() {
     fi
 }
 _ended() {
-    ! running "$1"
+    [[ -z $(running_jobs "$1") ]]
 }
 
 show_on_failure() {
