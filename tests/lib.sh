@@ -37,6 +37,8 @@
 #                           side start thousands): a test signals only
 #                           these, never a PID it merely recorded. Not in a
 #                           pipeline, whose commands bash gives no jobs
+#   job_ended PID           whether background job PID no longer runs, as
+#                           running_jobs tells it
 #   running PID             whether process PID runs (a zombie does not)
 #   windows_path PATH       PATH as a Windows program under Wine names it,
 #                           on drive Z:, a relative PATH taken from the
@@ -147,14 +149,14 @@ wait_for() {
 
 ends_within() {
     local pid=$2
-    if ! wait_for "$1" _job_ended "$pid"; then
+    if ! wait_for "$1" job_ended "$pid"; then
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
         return 124
     fi
     wait "$pid"
 }
-_job_ended() {
+job_ended() {
     [[ -z $(running_jobs "$1") ]]
 }
 

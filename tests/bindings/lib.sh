@@ -241,7 +241,7 @@ _end_run() {
     done
     # What has not ended 10 s after its TERM is killed.
     for pid in $(running_jobs "${pids[@]}"); do
-        wait_for 10 _ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+        wait_for 10 job_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
     done
     # A binding that lost its WINEPREFIX made Wine start a prefix in the
     # test's home; its server, and all it runs, end here.
@@ -252,9 +252,6 @@ _end_run() {
     if [[ -n ${_held_here:-} ]]; then
         FLICK_WINEPREFIX=$prefix "$bindings_dir/../../scripts/wine-prefix" --release $$ >/dev/null 2>&1 || true
     fi
-}
-_ended() {
-    [[ -z $(running_jobs "$1") ]]
 }
 
 show_on_failure() {
